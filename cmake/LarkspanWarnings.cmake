@@ -1,0 +1,7 @@
+# Strict warnings for our own targets only; third-party headers come in as SYSTEM.
+function(larkspan_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Werror
+    -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual
+    -Wnull-dereference -Wimplicit-fallthrough)
+endfunction()

@@ -1,0 +1,94 @@
+#pragma once
+
+/// The one small interface every backend implements: drawing, sound and input.
+/// The engine above it never sees SDL; the null backend records instead of drawing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace lark {
+
+/// A texture owned by the renderer; 0 means none.
+using TextureId = std::uint32_t;
+
+/// One textured (or, with texture 0, solid) quad in design space.
+struct TexturedQuad {
+    /// Bottom-left, bottom-right, top-right, top-left corners of the image, in design space.
+    Vec2 corners[4];
+    /// Texture coordinates of the bottom-left and top-right corners (0..1, v down the image).
+    /// A flipped sprite simply swaps them.
+    float u0 = 0, v0 = 1, u1 = 1, v1 = 0;
+    /// Tint; alpha is the opacity (0 to 255).
+    Color4B color;
+    /// Draw without blending (for opaque full-screen backgrounds).
+    bool opaque = false;
+};
+
+/// Draws frames; every coordinate it takes is in design space.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// Loads an image file at a full path. Returns 0 when it cannot be read.
+    virtual TextureId loadTexture(const std::string& path, int* width, int* height) = 0;
+    /// Renders one text (UTF-8) to a texture. An empty font file means a system font that
+    /// covers the text. Returns 0 for an empty text or a font that cannot be loaded.
+    virtual TextureId renderText(const std::string& text, const std::string& fontFile,
+                                 float size, Color3B color, int* width, int* height) = 0;
+    virtual void releaseTexture(TextureId texture) = 0;
+    /// Starts a frame cleared to black.
+    virtual void beginFrame() = 0;
+    virtual void drawQuad(TextureId texture, const TexturedQuad& quad) = 0;
+    /// Ends and presents the frame.
+    virtual void endFrame() = 0;
+    /// Writes the last finished frame as a PNG of the design size. False when this renderer
+    /// keeps no pixels or the file cannot be written.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+};
+
+/// Plays music and effects. Paths are full paths; failures are reported by return value.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual bool playMusic(const std::string& path, bool loop) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void stopMusic() = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+    virtual bool playEffect(const std::string& path) = 0;
+};
+
+/// Keys the engine tells apart.
+enum class KeyCode { Back, Menu, Other };
+
+/// One input event, already in design space.
+struct InputEvent {
+    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, Quit, FocusLost };
+    Kind kind = Kind::Quit;
+    int touchId = 0;
+    Vec2 position;
+    KeyCode key = KeyCode::Other;
+};
+
+/// The window (or its offscreen stand-in) and its input.
+class Window {
+public:
+    virtual ~Window() = default;
+    /// Appends the events that arrived since the last call.
+    virtual void pollEvents(std::vector<InputEvent>& out) = 0;
+    /// True when presenting already waits for the display (vsync).
+    virtual bool pacedByDisplay() const = 0;
+};
+
+/// A backend: one renderer, one audio device, one window.
+struct Backend {
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<Window> window;
+};
+
+}  // namespace lark

@@ -1,0 +1,24 @@
+#pragma once
+
+/// The SDL2 backend: a real window, or an offscreen software surface with no display.
+
+#include <memory>
+#include <string>
+
+#include "engine/backends/Backend.h"
+
+namespace lark {
+
+struct SdlBackendOptions {
+    /// Render offscreen with the software renderer; no display, no audio device needed.
+    bool headless = false;
+    /// Window size in pixels; 0 picks a size that fits the desktop.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    std::string title = "My Game";
+};
+
+/// Opens the backend, or returns null and says why in `error`.
+std::unique_ptr<Backend> makeSdlBackend(const SdlBackendOptions& options, std::string* error);
+
+}  // namespace lark

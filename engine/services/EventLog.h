@@ -1,0 +1,63 @@
+#pragma once
+
+/// The run's event log: what a user would see or hear, one JSON object per line.
+/// Tests read the same events in memory.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace lark {
+
+/// A JSON scalar: null, bool, integer, number or string.
+using JsonScalar = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string>;
+
+/// Writes a JSON string literal (with quotes), escaping as JSON requires.
+void appendJsonString(std::string& out, std::string_view text);
+/// Writes one scalar as JSON.
+void appendJsonScalar(std::string& out, const JsonScalar& value);
+
+/// One event: its frame, its type and its fields in order.
+struct Event {
+    std::uint64_t frame = 0;
+    std::string type;
+    std::vector<std::pair<std::string, JsonScalar>> fields;
+
+    /// The field as text (strings as they are, numbers and bools in JSON form); "" if absent.
+    std::string text(std::string_view key) const;
+    bool has(std::string_view key) const;
+    std::string toJson() const;
+};
+
+/// Collects events; writes them to a file when one is open and keeps them for tests.
+class EventLog {
+public:
+    static EventLog& getInstance();
+
+    /// Starts writing to a file (truncated). False when it cannot be opened.
+    bool open(const std::string& path);
+    void close();
+    void setFrame(std::uint64_t frame) { frame_ = frame; }
+    std::uint64_t frame() const { return frame_; }
+
+    void write(std::string type, std::vector<std::pair<std::string, JsonScalar>> fields = {});
+
+    /// Events kept in memory since the last clear.
+    const std::vector<Event>& events() const { return events_; }
+    /// Events of one type.
+    std::vector<Event> eventsOfType(std::string_view type) const;
+    void clear() { events_.clear(); }
+
+private:
+    EventLog() = default;
+    ~EventLog();
+    std::FILE* file_ = nullptr;
+    std::uint64_t frame_ = 0;
+    std::vector<Event> events_;
+};
+
+}  // namespace lark
