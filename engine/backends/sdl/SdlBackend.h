@@ -16,6 +16,8 @@ struct SdlBackendOptions {
     int windowWidth = 0;
     int windowHeight = 0;
     std::string title = "My Game";
+    /// Play no sound even when an audio device exists (headless is always silent).
+    bool silent = false;
 };
 
 /// Opens the backend, or returns null and says why in `error`.

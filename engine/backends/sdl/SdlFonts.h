@@ -1,0 +1,43 @@
+#pragma once
+
+/// Text to pixels with SDL_ttf: opened fonts cached per file and size, and system fonts
+/// chosen to cover each text.
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/backends/sdl/SystemFonts.h"
+#include "engine/core/Types.h"
+
+namespace lark {
+
+class SdlFonts {
+  public:
+    SdlFonts();
+    ~SdlFonts();
+    SdlFonts(const SdlFonts&) = delete;
+    SdlFonts& operator=(const SdlFonts&) = delete;
+
+    /// Renders a UTF-8 text (line breaks start new lines) to an ARGB surface the caller
+    /// frees. An empty `fontFile` means a system font that covers the text. Null for an
+    /// empty text or a font that cannot be opened.
+    SDL_Surface* render(const std::string& text, const std::string& fontFile, float size,
+                        Color3B color);
+    /// The face an empty font file resolves to for this text.
+    FontFace systemFaceFor(const std::string& text);
+    /// The system font list (opened on first use).
+    const SystemFonts& systemFonts();
+
+  private:
+    TTF_Font* open(const FontFace& face, int pointSize);
+
+    bool ready_ = false;
+    std::unique_ptr<SystemFonts> systemFonts_;
+    std::map<std::pair<FontFace, int>, TTF_Font*> fonts_;
+};
+
+}  // namespace lark

@@ -1,0 +1,61 @@
+#pragma once
+
+/// The Renderer on an SDL_Renderer: images through SDL_image, texts through SDL_ttf, every
+/// quad as two triangles through SDL_RenderGeometry.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backends/Backend.h"
+#include "engine/backends/sdl/SdlDisplay.h"
+#include "engine/backends/sdl/SdlFonts.h"
+
+namespace lark {
+
+/// Screenshots are always 720 x 1136. Headless, they are the offscreen surface itself. In a
+/// window, the last finished frame is drawn again into a design-sized target texture and
+/// read back, so a screenshot does not depend on the window size.
+class SdlRenderer final : public Renderer {
+  public:
+    explicit SdlRenderer(std::shared_ptr<SdlDisplay> display);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    TextureId loadTexture(const std::string& path, int* width, int* height) override;
+    TextureId renderText(const std::string& text, const std::string& fontFile, float size,
+                         Color3B color, int* width, int* height) override;
+    void releaseTexture(TextureId texture) override;
+    void beginFrame() override;
+    void drawQuad(TextureId texture, const TexturedQuad& quad) override;
+    void endFrame() override;
+    bool saveScreenshot(const std::string& path) override;
+
+    /// The text layer, for asking which system font a text gets.
+    SdlFonts& fonts() { return fonts_; }
+
+  private:
+    struct Draw {
+        TextureId texture;
+        TexturedQuad quad;
+    };
+    TextureId adopt(SDL_Surface* surface, int* width, int* height);
+    void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
+    SDL_Surface* redrawAtDesignSize();
+
+    std::shared_ptr<SdlDisplay> display_;
+    SDL_Renderer* renderer_;
+    SdlFonts fonts_;
+    std::unordered_map<TextureId, SDL_Texture*> textures_;
+    TextureId nextId_ = 1;
+    bool frameOpen_ = false;
+    // Kept only in a window, where the back buffer is gone once presented.
+    std::vector<Draw> frame_;
+    std::vector<Draw> lastFrame_;
+};
+
+}  // namespace lark

@@ -1,0 +1,16 @@
+#include "engine/backends/sdl/SdlWindow.h"
+
+namespace lark {
+
+void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        // Positions after a resize must already use the new size.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            display_->refreshView();
+        }
+        mapper_.map(event, display_->view(), display_->pixelsPerPoint(), out);
+    }
+}
+
+}  // namespace lark
