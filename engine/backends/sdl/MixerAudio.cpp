@@ -53,8 +53,8 @@ bool MixerAudio::playMusic(const std::string& path, bool loop) {
         return false;
     stopMusic();
     music_ = next;
-    // -1 repeats forever; 1 plays once.
-    return Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
+    // -1 repeats forever; 0 plays once.
+    return Mix_PlayMusic(music_, loop ? -1 : 0) == 0;
 }
 
 void MixerAudio::pauseMusic() {

@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/QuadVertices.h"
 
+#include <cmath>
+
 namespace lark {
 
 std::array<SDL_Vertex, 4> quadVertices(const TexturedQuad& quad, const ViewTransform& view) {
@@ -13,6 +15,15 @@ std::array<SDL_Vertex, 4> quadVertices(const TexturedQuad& quad, const ViewTrans
         vertices[i] = SDL_Vertex{{p.x, p.y}, tint, uv[i]};
     }
     return vertices;
+}
+
+bool isQuarterTurned(const std::array<SDL_Vertex, 4>& vertices) {
+    constexpr float kSame = 1e-3f;
+    // The image's bottom edge (corner 0 to 1) runs straight up or down the window.
+    const bool bottomEdgeVertical =
+        std::fabs(vertices[1].position.x - vertices[0].position.x) < kSame &&
+        std::fabs(vertices[3].position.y - vertices[0].position.y) < kSame;
+    return bottomEdgeVertical;
 }
 
 }  // namespace lark

@@ -18,4 +18,9 @@ inline constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 0, 2, 3};
 /// The four corners of `quad` in window pixels, with their texture coordinates and tint.
 std::array<SDL_Vertex, 4> quadVertices(const TexturedQuad& quad, const ViewTransform& view);
 
+/// True for an upright quad whose image runs sideways (a quarter or three-quarter turn).
+/// SDL 2.26's software renderer copies such a quad as an unturned rectangle, mirroring it
+/// across the diagonal, so it must be drawn as two unrelated triangles instead.
+bool isQuarterTurned(const std::array<SDL_Vertex, 4>& vertices);
+
 }  // namespace lark

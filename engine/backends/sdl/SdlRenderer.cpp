@@ -93,20 +93,24 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
             return;
         sdlTexture = found->second;
     }
-    const auto vertices = quadVertices(quad, view);
+    auto vertices = quadVertices(quad, view);
+    // A hundredth of a pixel is enough to make it no longer an exact rectangle.
+    if (isQuarterTurned(vertices))
+        vertices[3].position.x += 0.01f;
     // Opaque backgrounds skip blending, which is several times cheaper in software.
-    if (quad.opaque) {
-        if (sdlTexture)
-            SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
-        else
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    }
+    if (quad.opaque)
+        setBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, sdlTexture, vertices.data(), 4, kQuadIndices.data(), 6);
-    if (quad.opaque) {
-        if (sdlTexture)
-            SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
-        else
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (quad.opaque)
+        setBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::setBlendMode(SDL_Texture* texture, SDL_BlendMode mode) {
+    // A textured quad blends by its texture's mode, a solid one by the renderer's.
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
 }
 

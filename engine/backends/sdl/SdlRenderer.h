@@ -45,6 +45,7 @@ class SdlRenderer final : public Renderer {
     };
     TextureId adopt(SDL_Surface* surface, int* width, int* height);
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
+    void setBlendMode(SDL_Texture* texture, SDL_BlendMode mode);
     SDL_Surface* redrawAtDesignSize();
 
     std::shared_ptr<SdlDisplay> display_;

@@ -1,0 +1,261 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "SdlTestSupport.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+
+namespace lark {
+namespace {
+
+using namespace testing_sdl;
+
+constexpr SDL_Color kRed{255, 0, 0, 255};
+constexpr SDL_Color kGreen{0, 255, 0, 255};
+constexpr SDL_Color kBlue{0, 0, 255, 255};
+constexpr SDL_Color kYellow{255, 255, 0, 255};
+constexpr SDL_Color kBlack{0, 0, 0, 255};
+
+class HeadlessRenderer : public testing::Test {
+  protected:
+    void SetUp() override {
+        useDummyDrivers();
+        dir_ = scratchDir();
+        SdlBackendOptions options;
+        options.headless = true;
+        std::string error;
+        backend_ = makeSdlBackend(options, &error);
+        ASSERT_NE(backend_, nullptr) << error;
+    }
+
+    Renderer& renderer() { return *backend_->renderer; }
+
+    // Draws one frame and returns its screenshot.
+    SurfacePtr frame(const std::function<void(Renderer&)>& draw) {
+        renderer().beginFrame();
+        draw(renderer());
+        renderer().endFrame();
+        const auto shot = dir_ / "frame.png";
+        EXPECT_TRUE(renderer().saveScreenshot(shot.string()));
+        return loadImage(shot);
+    }
+
+    // The screenshot pixel under a design point.
+    static SDL_Color designPixel(const SDL_Surface& shot, Vec2 p) {
+        return pixelAt(shot, static_cast<int>(p.x), static_cast<int>(1136 - p.y));
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<Backend> backend_;
+};
+
+struct PlacementCase {
+    const char* name;
+    float degrees;
+    bool flipX;
+    bool flipY;
+    // Colours seen at the quad's top-left, top-right, bottom-left, bottom-right quarters.
+    SDL_Color topLeft, topRight, bottomLeft, bottomRight;
+};
+
+TEST_F(HeadlessRenderer, QuadLandsOnItsPixelsTurnedAndFlipped) {
+    int width = 0;
+    int height = 0;
+    const TextureId image =
+        renderer().loadTexture(writeQuadrantImage(dir_, 80).string(), &width, &height);
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 80);
+
+    const PlacementCase cases[] = {
+        {"upright", 0, false, false, kRed, kGreen, kBlue, kYellow},
+        {"turned 90", 90, false, false, kBlue, kRed, kYellow, kGreen},
+        {"turned 180", 180, false, false, kYellow, kBlue, kGreen, kRed},
+        {"turned 270", 270, false, false, kGreen, kYellow, kRed, kBlue},
+        {"flipped x", 0, true, false, kGreen, kRed, kYellow, kBlue},
+        {"flipped y", 0, false, true, kBlue, kYellow, kRed, kGreen},
+        {"flipped x then turned 90", 90, true, false, kYellow, kGreen, kBlue, kRed},
+    };
+    const Vec2 centre{200, 300};
+    for (const PlacementCase& c : cases) {
+        const auto shot = frame([&](Renderer& r) {
+            r.drawQuad(image, placedQuad(centre, {80, 80}, c.degrees, c.flipX, c.flipY));
+        });
+        ASSERT_NE(shot, nullptr);
+        ASSERT_EQ(shot->w, 720);
+        ASSERT_EQ(shot->h, 1136);
+        const struct {
+            Vec2 offset;
+            SDL_Color expected;
+        } samples[] = {{{-20, 20}, c.topLeft},     {{20, 20}, c.topRight},
+                       {{-20, -20}, c.bottomLeft}, {{20, -20}, c.bottomRight},
+                       {{0, 60}, kBlack},          {{-60, 0}, kBlack}};
+        for (const auto& s : samples) {
+            const SDL_Color got = designPixel(*shot, centre + s.offset);
+            EXPECT_TRUE(near(got, s.expected))
+                << c.name << " at " << s.offset.x << "," << s.offset.y << ": " << describe(got);
+        }
+    }
+}
+
+TEST_F(HeadlessRenderer, QuadEdgesStayWithinOnePixelOfTheirDesignPlace) {
+    const TextureId image = renderer().loadTexture(
+        writeSolidImage(dir_, "white.png", {255, 255, 255, 255}, 8, 8).string(), nullptr, nullptr);
+    ASSERT_NE(image, 0u);
+    // Design x 100..140, y 500..530: window columns 100..139, rows 606..635.
+    const auto shot = frame([&](Renderer& r) {
+        TexturedQuad quad;
+        quad.corners[0] = {100, 500};
+        quad.corners[1] = {140, 500};
+        quad.corners[2] = {140, 530};
+        quad.corners[3] = {100, 530};
+        r.drawQuad(image, quad);
+    });
+    ASSERT_NE(shot, nullptr);
+    const SDL_Color white{255, 255, 255, 255};
+    EXPECT_TRUE(near(pixelAt(*shot, 101, 607), white));
+    EXPECT_TRUE(near(pixelAt(*shot, 138, 634), white));
+    EXPECT_TRUE(near(pixelAt(*shot, 98, 620), kBlack));
+    EXPECT_TRUE(near(pixelAt(*shot, 141, 620), kBlack));
+    EXPECT_TRUE(near(pixelAt(*shot, 120, 604), kBlack));
+    EXPECT_TRUE(near(pixelAt(*shot, 120, 637), kBlack));
+}
+
+struct BlendCase {
+    const char* name;
+    SDL_Color background;
+    bool textured;          // a solid-colour image, else texture 0
+    SDL_Color imageColour;  // when textured
+    Color4B tint;           // alpha is the opacity
+    bool opaque;
+    SDL_Color expected;
+};
+
+TEST_F(HeadlessRenderer, FadedTintedAndOpaqueQuadsBlendAsExpected) {
+    const BlendCase cases[] = {
+        {"half faded black over white",
+         {255, 255, 255, 255},
+         false,
+         {},
+         {0, 0, 0, 128},
+         false,
+         {127, 127, 127, 255}},
+        {"quarter opacity red tint on a white image",
+         {0, 0, 0, 255},
+         true,
+         {255, 255, 255, 255},
+         {255, 0, 0, 64},
+         false,
+         {64, 0, 0, 255}},
+        {"tint multiplies the image",
+         {0, 0, 0, 255},
+         true,
+         {200, 100, 50, 255},
+         {128, 255, 255, 255},
+         false,
+         {100, 100, 50, 255}},
+        {"solid quad, full opacity",
+         {0, 0, 0, 255},
+         false,
+         {},
+         {10, 20, 30, 255},
+         false,
+         {10, 20, 30, 255}},
+        {"translucent image blends when not opaque",
+         {0, 255, 0, 255},
+         true,
+         {200, 0, 0, 100},
+         {255, 255, 255, 255},
+         false,
+         {78, 155, 0, 255}},
+        {"translucent image is copied when opaque",
+         {0, 255, 0, 255},
+         true,
+         {200, 0, 0, 100},
+         {255, 255, 255, 255},
+         true,
+         {200, 0, 0, 100}},
+        {"opaque solid quad replaces",
+         {0, 255, 0, 255},
+         false,
+         {},
+         {40, 50, 60, 255},
+         true,
+         {40, 50, 60, 255}},
+    };
+    int n = 0;
+    for (const BlendCase& c : cases) {
+        TextureId texture = 0;
+        if (c.textured) {
+            texture = renderer().loadTexture(
+                writeSolidImage(dir_, "solid" + std::to_string(n++) + ".png", c.imageColour, 16, 16)
+                    .string(),
+                nullptr, nullptr);
+            ASSERT_NE(texture, 0u) << c.name;
+        }
+        const auto shot = frame([&](Renderer& r) {
+            TexturedQuad background = placedQuad({360, 568}, {720, 1136});
+            background.color = {c.background.r, c.background.g, c.background.b, 255};
+            background.opaque = true;
+            r.drawQuad(0, background);
+            TexturedQuad quad = placedQuad({360, 568}, {100, 100});
+            quad.color = c.tint;
+            quad.opaque = c.opaque;
+            r.drawQuad(texture, quad);
+        });
+        ASSERT_NE(shot, nullptr);
+        const SDL_Color got = designPixel(*shot, {360, 568});
+        EXPECT_TRUE(near(got, c.expected, 3)) << c.name << ": " << describe(got);
+        const SDL_Color outside = designPixel(*shot, {100, 100});
+        EXPECT_TRUE(near(outside, c.background, 0)) << c.name << ": " << describe(outside);
+    }
+}
+
+TEST_F(HeadlessRenderer, MissingImagesAndFontsGiveNoTextureAndDrawNothing) {
+    int width = 7;
+    int height = 7;
+    EXPECT_EQ(renderer().loadTexture((dir_ / "missing.png").string(), &width, &height), 0u);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    const auto notImage = dir_ / "not-an-image.png";
+    {
+        std::FILE* f = std::fopen(notImage.c_str(), "w");
+        std::fputs("hello", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(renderer().loadTexture(notImage.string(), nullptr, nullptr), 0u);
+    EXPECT_EQ(renderer().renderText("", "", 30, {}, &width, &height), 0u);
+    EXPECT_EQ(renderer().renderText("x", (dir_ / "missing.ttf").string(), 30, {}, nullptr, nullptr),
+              0u);
+    // A texture released (or never made) is skipped, not drawn as something else.
+    const TextureId image =
+        renderer().loadTexture(writeQuadrantImage(dir_, 8).string(), nullptr, nullptr);
+    renderer().releaseTexture(image);
+    const auto shot = frame([&](Renderer& r) {
+        r.drawQuad(image, placedQuad({360, 568}, {100, 100}));
+        r.drawQuad(12345, placedQuad({360, 568}, {100, 100}));
+    });
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(near(designPixel(*shot, {360, 568}), kBlack, 0));
+}
+
+TEST_F(HeadlessRenderer, ScreenshotRefusesAHalfDrawnFrameAndBadPaths) {
+    renderer().beginFrame();
+    EXPECT_FALSE(renderer().saveScreenshot((dir_ / "mid.png").string()));
+    renderer().endFrame();
+    EXPECT_FALSE(renderer().saveScreenshot((dir_ / "no-such-dir" / "x.png").string()));
+    EXPECT_TRUE(renderer().saveScreenshot((dir_ / "ok.png").string()));
+}
+
+TEST_F(HeadlessRenderer, NeedsNoDisplayAndIsNotPacedOrLoud) {
+    EXPECT_FALSE(backend_->window->pacedByDisplay());
+    ASSERT_NE(backend_->audio, nullptr);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_TOUCH_EVENTS), "0");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+}  // namespace
+}  // namespace lark

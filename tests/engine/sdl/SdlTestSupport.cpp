@@ -1,0 +1,111 @@
+#include "SdlTestSupport.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace lark::testing_sdl {
+
+void useDummyDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+std::filesystem::path scratchDir() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& ch : name) {
+        if (ch == '/')
+            ch = '_';
+    }
+    const auto dir = std::filesystem::path(LARKSPAN_BINARY_DIR) / "test-scratch" / "sdl" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+SurfacePtr loadImage(const std::filesystem::path& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw)
+        return {nullptr, SDL_FreeSurface};
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    return {converted, SDL_FreeSurface};
+}
+
+SDL_Color pixelAt(const SDL_Surface& surface, int x, int y) {
+    const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+    const Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
+    SDL_Color c;
+    SDL_GetRGBA(value, surface.format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+bool near(SDL_Color actual, SDL_Color expected, int tolerance) {
+    return std::abs(actual.r - expected.r) <= tolerance &&
+           std::abs(actual.g - expected.g) <= tolerance &&
+           std::abs(actual.b - expected.b) <= tolerance &&
+           std::abs(actual.a - expected.a) <= tolerance;
+}
+
+std::string describe(SDL_Color c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a);
+}
+
+namespace {
+
+void fill(SDL_Surface* surface, SDL_Rect rect, SDL_Color c) {
+    SDL_FillRect(surface, &rect, SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a));
+}
+
+}  // namespace
+
+std::filesystem::path writeQuadrantImage(const std::filesystem::path& dir, int size) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int half = size / 2;
+    fill(s, {0, 0, half, half}, {255, 0, 0, 255});
+    fill(s, {half, 0, size - half, half}, {0, 255, 0, 255});
+    fill(s, {0, half, half, size - half}, {0, 0, 255, 255});
+    fill(s, {half, half, size - half, size - half}, {255, 255, 0, 255});
+    const auto path = dir / "quadrants.png";
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+std::filesystem::path writeSolidImage(const std::filesystem::path& dir, const std::string& name,
+                                      SDL_Color color, int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    fill(s, {0, 0, width, height}, color);
+    const auto path = dir / name;
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+TexturedQuad placedQuad(Vec2 centre, Size size, float degrees, bool flipX, bool flipY) {
+    // Clockwise in design space (y up) is a negative mathematical angle.
+    const float radians = -degrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const float hw = size.width / 2;
+    const float hh = size.height / 2;
+    const Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    TexturedQuad quad;
+    for (int i = 0; i < 4; ++i) {
+        quad.corners[i] = {centre.x + c * local[i].x - s * local[i].y,
+                           centre.y + s * local[i].x + c * local[i].y};
+    }
+    if (flipX)
+        std::swap(quad.u0, quad.u1);
+    if (flipY)
+        std::swap(quad.v0, quad.v1);
+    return quad;
+}
+
+}  // namespace lark::testing_sdl

@@ -1,0 +1,44 @@
+#pragma once
+
+/// Helpers for the SDL backend tests: dummy drivers, fixture images, screenshot pixels.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backends/Backend.h"
+
+namespace lark::testing_sdl {
+
+/// Makes SDL use its dummy video and audio drivers, whatever the shell says.
+void useDummyDrivers();
+
+/// A fresh folder for this test's files.
+std::filesystem::path scratchDir();
+
+/// Pixels of a decoded image, freed on scope exit.
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+/// Loads a PNG as ARGB8888, or null.
+SurfacePtr loadImage(const std::filesystem::path& path);
+/// The pixel at window coordinates (y down).
+SDL_Color pixelAt(const SDL_Surface& surface, int x, int y);
+/// True when every channel is within `tolerance` of `expected`.
+bool near(SDL_Color actual, SDL_Color expected, int tolerance = 8);
+/// Readable "r,g,b,a".
+std::string describe(SDL_Color c);
+
+/// Writes a `size` x `size` PNG of four quadrants: top-left red, top-right green,
+/// bottom-left blue, bottom-right yellow (all opaque).
+std::filesystem::path writeQuadrantImage(const std::filesystem::path& dir, int size);
+/// Writes a PNG filled with one colour (alpha included).
+std::filesystem::path writeSolidImage(const std::filesystem::path& dir, const std::string& name,
+                                      SDL_Color color, int width, int height);
+
+/// A quad of `size` centred at `centre`, turned `degrees` clockwise, optionally mirrored.
+TexturedQuad placedQuad(Vec2 centre, Size size, float degrees = 0, bool flipX = false,
+                        bool flipY = false);
+
+}  // namespace lark::testing_sdl
