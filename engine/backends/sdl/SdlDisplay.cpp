@@ -98,9 +98,11 @@ bool SdlDisplay::openWindow(const SdlBackendOptions& options, std::string* error
     }
     if (!renderer_)
         return fail(error, "renderer");
+    // The software renderer claims vsync but presents at once, so only a GPU paces frames.
     SDL_RendererInfo info;
-    vsync_ =
-        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+             (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     return true;
 }
 

@@ -1,0 +1,127 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "SdlTestSupport.h"
+#include "engine/backends/sdl/SdlBackend.h"
+
+namespace lark {
+namespace {
+
+using namespace testing_sdl;
+
+// A real (dummy-driver) window of an odd size, drawing and taking input like on a desktop.
+class DummyWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        useDummyDrivers();
+        dir_ = scratchDir();
+        SdlBackendOptions options;
+        options.windowWidth = 451;
+        options.windowHeight = 711;
+        options.silent = true;
+        std::string error;
+        backend_ = makeSdlBackend(options, &error);
+        ASSERT_NE(backend_, nullptr) << error;
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    std::vector<InputEvent> poll() {
+        std::vector<InputEvent> out;
+        backend_->window->pollEvents(out);
+        return out;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<Backend> backend_;
+};
+
+TEST_F(DummyWindow, OpensTitledAndUnpacedWithoutAGpu) {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; !window && id < 64; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "My Game");
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 451);
+    EXPECT_EQ(h, 711);
+    EXPECT_FALSE(backend_->window->pacedByDisplay());
+}
+
+TEST_F(DummyWindow, ScreenshotIsTheDesignSizedFrameWhateverTheWindowSize) {
+    Renderer& renderer = *backend_->renderer;
+    const TextureId image =
+        renderer.loadTexture(writeQuadrantImage(dir_, 80).string(), nullptr, nullptr);
+    ASSERT_NE(image, 0u);
+    renderer.beginFrame();
+    renderer.drawQuad(image, placedQuad({200, 300}, {80, 80}, 90));
+    renderer.endFrame();
+    const auto path = dir_ / "window.png";
+    ASSERT_TRUE(renderer.saveScreenshot(path.string()));
+    const auto shot = loadImage(path);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 720);
+    ASSERT_EQ(shot->h, 1136);
+    // Turned a quarter clockwise: top-left blue, top-right red.
+    EXPECT_TRUE(near(pixelAt(*shot, 180, 1136 - 320), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixelAt(*shot, 220, 1136 - 320), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(*shot, 200, 1136 - 360), {0, 0, 0, 255}));
+}
+
+TEST_F(DummyWindow, PushedMouseEventsArriveOnceInDesignSpace) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 225;  // the middle of a 451 x 711 window
+    e.button.y = 355;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 0;
+    e.motion.y = 710;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 450;
+    e.button.y = 0;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+
+    const auto events = poll();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::TouchDown);
+    EXPECT_EQ(events[0].touchId, 0);
+    EXPECT_NEAR(events[0].position.x, 360, 1);
+    EXPECT_NEAR(events[0].position.y, 568, 1);
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::TouchMove);
+    EXPECT_NEAR(events[1].position.x, 0, 1);
+    EXPECT_NEAR(events[1].position.y, 0, 1);
+    EXPECT_EQ(events[2].kind, InputEvent::Kind::TouchUp);
+    EXPECT_NEAR(events[2].position.x, 720, 1);
+    EXPECT_NEAR(events[2].position.y, 1136, 1);
+    EXPECT_EQ(events[3].kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(events[3].key, KeyCode::Back);
+}
+
+TEST_F(DummyWindow, QuitAndFocusLossReachTheEngine) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    const auto events = poll();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::FocusLost);
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::Quit);
+}
+
+}  // namespace
+}  // namespace lark
