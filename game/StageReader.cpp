@@ -35,8 +35,8 @@ std::string& at(TextGrid& grid, Cell cell) {
     return grid[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)];
 }
 
-void readGrids(const HCSVFile& table, Stage& stage) {
-    const long long firstRow = stageHeaderRow(stage.stageNo) + 1;
+void readGrids(const HCSVFile& table, int block, Stage& stage) {
+    const long long firstRow = stageHeaderRow(block) + 1;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const auto rr = static_cast<std::size_t>(r);
@@ -136,14 +136,23 @@ std::vector<int> underscorePieces(const std::string& text) {
     return pieces;
 }
 
-Stage readStage(const HCSVFile& table, int stageNumber) {
+Stage readStageBlock(const HCSVFile& table, int blockNumber) {
     Stage stage;
-    stage.requested = stageNumber;
-    convertFromString(stage.stageNo, tableCell(table, stageHeaderRow(stageNumber), 0));
-    readGrids(table, stage);
+    stage.requested = blockNumber;
+    convertFromString(stage.stageNo, tableCell(table, stageHeaderRow(blockNumber), 0));
+    readGrids(table, blockNumber, stage);
     collectBackdrops(stage);
     collectPiecesAndTargets(stage);
     collectAnswers(stage);
+    return stage;
+}
+
+Stage readStage(const HCSVFile& table, int stageNumber) {
+    int stageNo = 0;
+    convertFromString(stageNo, tableCell(table, stageHeaderRow(stageNumber), 0));
+    Stage stage = readStageBlock(table, stageNo);
+    stage.requested = stageNumber;
+    stage.stageNo = stageNo;
     return stage;
 }
 

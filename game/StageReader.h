@@ -80,6 +80,10 @@ const char* tableCell(const HCSVFile& table, long long row, int col);
 /// Reads stage stageNumber as the game's stage setup does (the header decides the block).
 Stage readStage(const HCSVFile& table, int stageNumber);
 
+/// Reads the block of stage blockNumber whatever its header says (stageNo still reads the
+/// header); what the setup builds when the header names this block.
+Stage readStageBlock(const HCSVFile& table, int blockNumber);
+
 /// Pieces named by a cell "a_b": the first two non-empty parts, each its first word.
 /// A part without a word names no piece. Numbers convert from 0.
 std::vector<int> underscorePieces(const std::string& text);
