@@ -1,0 +1,149 @@
+// The engine's own nodes drawn by the SDL backend: what a player would see.
+
+#include <gtest/gtest.h>
+
+#include "SdlTestSupport.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Texture.h"
+
+namespace lark {
+namespace {
+
+using namespace testing_sdl;
+
+constexpr SDL_Color kRed{255, 0, 0, 255};
+constexpr SDL_Color kGreen{0, 255, 0, 255};
+constexpr SDL_Color kBlue{0, 0, 255, 255};
+constexpr SDL_Color kYellow{255, 255, 0, 255};
+
+class EngineOnSdl : public testing::Test {
+  protected:
+    void SetUp() override {
+        useDummyDrivers();
+        dir_ = scratchDir();
+        writeQuadrantImage(dir_, 80);
+        FileUtils::getInstance().setAssetRoot(dir_.string());
+        SdlBackendOptions options;
+        options.headless = true;
+        std::string error;
+        backend_ = makeSdlBackend(options, &error);
+        ASSERT_NE(backend_, nullptr) << error;
+        Director::destroyInstance();
+        Director::getInstance()->setRenderer(backend_->renderer.get());
+        Director::getInstance()->setClock(&clock_);
+        scene_ = Scene::create();
+        Director::getInstance()->runWithScene(scene_);
+        frame();
+    }
+    void TearDown() override {
+        Director::destroyInstance();
+        TextureCache::getInstance().removeAll();
+    }
+
+    void frame() {
+        clock_.advance(1.0 / 60);
+        Director::getInstance()->drawFrame();
+    }
+
+    SurfacePtr screenshot() {
+        frame();
+        const auto path = dir_ / "engine.png";
+        EXPECT_TRUE(backend_->renderer->saveScreenshot(path.string()));
+        return loadImage(path);
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<Backend> backend_;
+    VirtualClock clock_;
+    Scene* scene_ = nullptr;
+};
+
+struct SpriteCase {
+    const char* name;
+    float rotation;
+    bool flipX;
+    bool flipY;
+    SDL_Color topLeft, topRight, bottomLeft, bottomRight;
+};
+
+TEST_F(EngineOnSdl, SpriteShowsAtItsPositionTurnedAndFlipped) {
+    const SpriteCase cases[] = {
+        {"upright", 0, false, false, kRed, kGreen, kBlue, kYellow},
+        {"turned 90", 90, false, false, kBlue, kRed, kYellow, kGreen},
+        {"turned 180", 180, false, false, kYellow, kBlue, kGreen, kRed},
+        {"turned 270", 270, false, false, kGreen, kYellow, kRed, kBlue},
+        {"flipped x", 0, true, false, kGreen, kRed, kYellow, kBlue},
+        {"flipped y turned 90", 90, false, true, kRed, kBlue, kGreen, kYellow},
+    };
+    Sprite* sprite = Sprite::create("quadrants.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(500, 800);
+    scene_->addChild(sprite);
+    for (const SpriteCase& c : cases) {
+        sprite->setRotation(c.rotation);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        const auto shot = screenshot();
+        ASSERT_NE(shot, nullptr);
+        const struct {
+            int dx, dy;
+            SDL_Color expected;
+        } samples[] = {{-20, 20, c.topLeft},
+                       {20, 20, c.topRight},
+                       {-20, -20, c.bottomLeft},
+                       {20, -20, c.bottomRight},
+                       {0, 60, {0, 0, 0, 255}}};
+        for (const auto& s : samples) {
+            const SDL_Color got = pixelAt(*shot, 500 + s.dx, 1136 - (800 + s.dy));
+            EXPECT_TRUE(near(got, s.expected))
+                << c.name << " at " << s.dx << "," << s.dy << ": " << describe(got);
+        }
+    }
+}
+
+TEST_F(EngineOnSdl, FadedSpriteBlendsWithWhatIsBeneath) {
+    Sprite* sprite = Sprite::create("quadrants.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(360, 568);
+    sprite->setOpacity(128);
+    scene_->addChild(sprite);
+    const auto shot = screenshot();
+    ASSERT_NE(shot, nullptr);
+    // Half of red over black.
+    EXPECT_TRUE(near(pixelAt(*shot, 340, 1136 - 588), {128, 0, 0, 255}, 3))
+        << describe(pixelAt(*shot, 340, 1136 - 588));
+}
+
+TEST_F(EngineOnSdl, ChineseLabelInksAroundItsPosition) {
+    Label* label = Label::createWithSystemFont("恭喜獲得945金幣", "", 36);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(360, 568);
+    scene_->addChild(label);
+    const auto shot = screenshot();
+    ASSERT_NE(shot, nullptr);
+    const Size size = label->getContentSize();
+    ASSERT_GT(size.width, 100);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < shot->h; ++y) {
+        for (int x = 0; x < shot->w; ++x) {
+            const SDL_Color p = pixelAt(*shot, x, y);
+            if (p.r + p.g + p.b == 0)
+                continue;
+            const bool inBox =
+                std::abs(x - 360) <= size.width / 2 + 1 && std::abs(y - 568) <= size.height / 2 + 1;
+            (inBox ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace lark
