@@ -30,7 +30,6 @@ struct Bits {
     int count() const { return std::popcount(low) + std::popcount(high); }
     Bits operator&(const Bits& o) const { return {low & o.low, high & o.high}; }
     Bits without(const Bits& o) const { return {low & ~o.low, high & ~o.high}; }
-    friend bool operator==(const Bits&, const Bits&) = default;
 };
 
 template <typename Visit>
