@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <optional>
+
 #include "engine/backends/sdl/QuadVertices.h"
 
 namespace lark {
@@ -15,14 +17,27 @@ void report(int* out, int value) {
         *out = value;
 }
 
+// True when no pixel of an ARGB8888 surface lets anything show through.
+bool isFullyOpaque(const SDL_Surface& surface) {
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] >> 24) != 0xFF)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
     : display_(std::move(display)), renderer_(display_->renderer()) {}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, texture] : textures_)
-        SDL_DestroyTexture(texture);
+    for (auto& [id, image] : textures_)
+        SDL_DestroyTexture(image.texture);
 }
 
 TextureId SdlRenderer::adopt(SDL_Surface* surface, int* width, int* height) {
@@ -38,18 +53,19 @@ TextureId SdlRenderer::adopt(SDL_Surface* surface, int* width, int* height) {
         SDL_FreeSurface(surface);
     if (!native)
         return 0;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, native);
-    report(width, native->w);
-    report(height, native->h);
+    Image image;
+    image.texture = SDL_CreateTextureFromSurface(renderer_, native);
+    image.width = native->w;
+    image.height = native->h;
+    image.opaque = isFullyOpaque(*native);
     SDL_FreeSurface(native);
-    if (!texture) {
-        report(width, 0);
-        report(height, 0);
+    if (!image.texture)
         return 0;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    report(width, image.width);
+    report(height, image.height);
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
     const TextureId id = nextId_++;
-    textures_.emplace(id, texture);
+    textures_.emplace(id, image);
     return id;
 }
 
@@ -66,7 +82,7 @@ void SdlRenderer::releaseTexture(TextureId texture) {
     const auto found = textures_.find(texture);
     if (found == textures_.end())
         return;
-    SDL_DestroyTexture(found->second);
+    SDL_DestroyTexture(found->second.texture);
     textures_.erase(found);
 }
 
@@ -86,32 +102,62 @@ void SdlRenderer::drawQuad(TextureId texture, const TexturedQuad& quad) {
 }
 
 void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view) {
-    SDL_Texture* sdlTexture = nullptr;
+    const Image* image = nullptr;
     if (texture != 0) {
         const auto found = textures_.find(texture);
         if (found == textures_.end())
             return;
-        sdlTexture = found->second;
+        image = &found->second;
     }
     auto vertices = quadVertices(quad, view);
-    // A hundredth of a pixel is enough to make it no longer an exact rectangle.
-    if (isQuarterTurned(vertices))
-        vertices[3].position.x += 0.01f;
-    // Opaque backgrounds skip blending, which is several times cheaper in software.
-    if (quad.opaque)
-        setBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, sdlTexture, vertices.data(), 4, kQuadIndices.data(), 6);
-    if (quad.opaque)
-        setBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
-}
-
-void SdlRenderer::setBlendMode(SDL_Texture* texture, SDL_BlendMode mode) {
-    // A textured quad blends by its texture's mode, a solid one by the renderer's.
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, mode);
+    if (const std::optional<RectCopy> rect = rectCopyFor(vertices)) {
+        if (image)
+            copy(*image, quad, *rect);
+        else
+            fill(quad, rect->bounds);
+        return;
+    }
+    // Blending follows the texture's mode for textured quads and the renderer's for solid ones.
+    const bool opaque = quad.opaque || (image && image->opaque && quad.color.a == 255);
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (image) {
+        // The tint travels in the vertices here.
+        SDL_SetTextureColorMod(image->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(image->texture, 255);
+        SDL_SetTextureBlendMode(image->texture, mode);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
+    // Kept for quads that reach here upright after all (degenerate texture coordinates): a
+    // hundredth of a pixel stops SDL from copying them as mirrored rectangles.
+    if (isQuarterTurned(vertices))
+        vertices[3].position.x += 0.01f;
+    SDL_RenderGeometry(renderer_, image ? image->texture : nullptr, vertices.data(), 4,
+                       kQuadIndices.data(), 6);
+}
+
+void SdlRenderer::copy(const Image& image, const TexturedQuad& quad, const RectCopy& rect) {
+    const Color4B& tint = quad.color;
+    // Opaque pictures at full opacity skip blending, several times cheaper in software.
+    const bool opaque = quad.opaque || (image.opaque && tint.a == 255);
+    SDL_SetTextureBlendMode(image.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(image.texture, tint.a);
+    const SDL_Rect source = sourcePixels(rect, image.width, image.height);
+    if (rect.degrees == 0 && rect.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, image.texture, &source, &rect.destination);
+    } else {
+        SDL_RenderCopyExF(renderer_, image.texture, &source, &rect.destination, rect.degrees,
+                          nullptr, rect.flip);
+    }
+}
+
+void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {
+    const Color4B& c = quad.color;
+    SDL_SetRenderDrawBlendMode(
+        renderer_, quad.opaque || c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
 }
 
 void SdlRenderer::endFrame() {

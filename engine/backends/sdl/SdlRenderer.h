@@ -1,7 +1,8 @@
 #pragma once
 
-/// The Renderer on an SDL_Renderer: images through SDL_image, texts through SDL_ttf, every
-/// quad as two triangles through SDL_RenderGeometry.
+/// The Renderer on an SDL_Renderer: images through SDL_image, texts through SDL_ttf. Quads
+/// whose edges run along the window's axes (upright, quarter-turned, mirrored) are rectangle
+/// copies; any other turn is two triangles through SDL_RenderGeometry.
 
 #include <SDL.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/backends/Backend.h"
+#include "engine/backends/sdl/RectCopy.h"
 #include "engine/backends/sdl/SdlDisplay.h"
 #include "engine/backends/sdl/SdlFonts.h"
 
@@ -43,15 +45,23 @@ class SdlRenderer final : public Renderer {
         TextureId texture;
         TexturedQuad quad;
     };
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        // Every pixel fully opaque: drawn at full opacity it needs no blending.
+        bool opaque = false;
+    };
     TextureId adopt(SDL_Surface* surface, int* width, int* height);
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
-    void setBlendMode(SDL_Texture* texture, SDL_BlendMode mode);
+    void copy(const Image& image, const TexturedQuad& quad, const RectCopy& copy);
+    void fill(const TexturedQuad& quad, const SDL_FRect& rect);
     SDL_Surface* redrawAtDesignSize();
 
     std::shared_ptr<SdlDisplay> display_;
     SDL_Renderer* renderer_;
     SdlFonts fonts_;
-    std::unordered_map<TextureId, SDL_Texture*> textures_;
+    std::unordered_map<TextureId, Image> textures_;
     TextureId nextId_ = 1;
     bool frameOpen_ = false;
     // Kept only in a window, where the back buffer is gone once presented.

@@ -123,6 +123,54 @@ TEST_F(HeadlessRenderer, QuadEdgesStayWithinOnePixelOfTheirDesignPlace) {
     EXPECT_TRUE(near(pixelAt(*shot, 120, 637), kBlack));
 }
 
+TEST_F(HeadlessRenderer, TurnedOblongCoversItsTurnedBoxAndNothingElse) {
+    const TextureId image = renderer().loadTexture(
+        writeSolidImage(dir_, "white.png", {255, 255, 255, 255}, 8, 8).string(), nullptr, nullptr);
+    ASSERT_NE(image, 0u);
+    const SDL_Color white{255, 255, 255, 255};
+    // 60 wide and 20 tall, centred at design (300, 600): window centre column 300, row 536.
+    for (const float degrees : {90.0f, 270.0f, -90.0f}) {
+        const auto shot = frame([&](Renderer& r) {
+            r.drawQuad(image, placedQuad({300, 600}, {60, 20}, degrees));
+        });
+        ASSERT_NE(shot, nullptr);
+        // Turned, it spans columns 290..309 and rows 506..565.
+        int covered = 0;
+        int misplaced = 0;
+        for (int y = 496; y < 576; ++y) {
+            for (int x = 280; x < 320; ++x) {
+                const bool inside = x >= 290 && x < 310 && y >= 506 && y < 566;
+                const bool onEdge = x == 289 || x == 290 || x == 309 || x == 310 || y == 505 ||
+                                    y == 506 || y == 565 || y == 566;
+                const bool lit = near(pixelAt(*shot, x, y), white);
+                covered += lit ? 1 : 0;
+                misplaced += !onEdge && lit != inside ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(misplaced, 0) << degrees;
+        EXPECT_NEAR(covered, 20 * 60, 60) << degrees;
+    }
+}
+
+TEST_F(HeadlessRenderer, QuadTurnedOffTheAxesIsDrawnAsTriangles) {
+    const TextureId image =
+        renderer().loadTexture(writeQuadrantImage(dir_, 80).string(), nullptr, nullptr);
+    ASSERT_NE(image, 0u);
+    const Vec2 centre{400, 400};
+    const auto shot = frame([&](Renderer& r) {
+        r.drawQuad(image, placedQuad(centre, {80, 80}, 45));
+    });
+    ASSERT_NE(shot, nullptr);
+    // Turned 45 degrees clockwise the red top-left quarter points straight up, the yellow
+    // bottom-right straight down, and the corners of the upright square stay empty.
+    EXPECT_TRUE(near(designPixel(*shot, centre + Vec2{0, 35}), kRed));
+    EXPECT_TRUE(near(designPixel(*shot, centre + Vec2{0, -35}), kYellow));
+    EXPECT_TRUE(near(designPixel(*shot, centre + Vec2{35, 0}), kGreen));
+    EXPECT_TRUE(near(designPixel(*shot, centre + Vec2{-35, 0}), kBlue));
+    for (const Vec2 corner : {Vec2{38, 38}, Vec2{-38, 38}, Vec2{38, -38}, Vec2{-38, -38}})
+        EXPECT_TRUE(near(designPixel(*shot, centre + corner), kBlack));
+}
+
 struct BlendCase {
     const char* name;
     SDL_Color background;
