@@ -1,0 +1,83 @@
+// The floor for cold start: a bare SDL program that presents one cleared frame and quits,
+// in a window (default) or, with --headless, on a software renderer over a surface. With
+// --audio it also opens an audio device the way the game's mixer does, since closing one
+// waits for its last buffers to drain.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void silence(void* /*user*/, Uint8* stream, int length) {
+    std::memset(stream, 0, static_cast<std::size_t>(length));
+}
+
+SDL_AudioDeviceID openAudio() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = silence;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device != 0)
+        SDL_PauseAudioDevice(device, 0);
+    return device;
+}
+
+int presentInWindow(bool audio) {
+    if (SDL_Init(SDL_INIT_VIDEO | (audio ? SDL_INIT_AUDIO : 0)) != 0)
+        return 1;
+    const SDL_AudioDeviceID device = audio ? openAudio() : 0;
+    if (audio && device == 0)
+        return 1;
+    SDL_Window* window = SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          450, 710, SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!renderer)
+        return 1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    if (device != 0)
+        SDL_CloseAudioDevice(device);
+    SDL_Quit();
+    return 0;
+}
+
+int presentOffscreen() {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0)
+        return 1;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1136, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer)
+        return 1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    bool audio = false;
+    for (int i = 1; i < argc; ++i) {
+        headless = headless || std::strcmp(argv[i], "--headless") == 0;
+        audio = audio || std::strcmp(argv[i], "--audio") == 0;
+    }
+    const int code = headless ? presentOffscreen() : presentInWindow(audio);
+    if (code != 0)
+        std::fprintf(stderr, "bare: %s\n", SDL_GetError());
+    return code;
+}
