@@ -9,6 +9,11 @@
 
 #include <sys/wait.h>
 
+#ifdef LARKSPAN_HAVE_SDL
+#include <SDL_image.h>
+#endif
+
+#include "engine/services/PngInfo.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -17,6 +22,33 @@ int runProgram(const std::string& arguments) {
     const std::string command = std::string(LARKSPAN_PROGRAM) + " " + arguments + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// True when the picture is more than one flat colour (a blank frame is a broken one).
+// Without SDL the program draws nothing, so there is nothing to look at.
+bool showsSomething(const std::filesystem::path& png) {
+#ifdef LARKSPAN_HAVE_SDL
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded)
+        return false;
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!image)
+        return false;
+    const auto* first = static_cast<const Uint32*>(image->pixels);
+    bool varied = false;
+    for (int y = 0; y < image->h && !varied; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
+                                                          y * image->pitch);
+        for (int x = 0; x < image->w && !varied; ++x)
+            varied = row[x] != *first;
+    }
+    SDL_FreeSurface(image);
+    return varied;
+#else
+    (void)png;
+    return true;
+#endif
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -60,6 +92,41 @@ TEST_F(DesktopProgramTest, ScriptDumpsTheSceneTree) {
     EXPECT_EQ(tree.rfind(R"({"class":"Scene","tag":-1,"z":0,"x":0,"y":0,"anchor":[0,0])", 0), 0u)
         << tree;
     EXPECT_NE(tree.find(R"("children":[)"), std::string::npos);
+}
+
+struct ScreenshotCase {
+    const char* name;
+    const char* options;
+};
+
+TEST_F(DesktopProgramTest, ScreenshotsAreDesignSizedPicturesOfTheScene) {
+    // Headless and in a (dummy-driver) window of an odd size, on the first screen and in a stage.
+    const ScreenshotCase cases[] = {
+        {"headless", "--headless"},
+        {"headless stage", "--headless --stage 1:1"},
+        {"window", "--size 451x711 --frames 12"},
+        {"window stage", "--size 451x711 --frames 12 --stage 1:1"},
+    };
+    for (const ScreenshotCase& c : cases) {
+        const auto during = dir_.path() / "during.png";
+        const auto after = dir_.path() / "after.png";
+        std::filesystem::remove(during);
+        std::filesystem::remove(after);
+        larktest::writeTextFile(dir_.path() / "s.txt",
+                                "frames 5\nshot " + during.string() + "\nframes 5\n");
+        const std::string options =
+            std::string(c.options) + " --events " + (dir_.path() / "e.jsonl").string() +
+            " --data-dir " + (dir_.path() / "data").string() + " --script " +
+            (dir_.path() / "s.txt").string() + " --screenshot " + after.string();
+        ASSERT_EQ(runProgram(options), 0) << c.name;
+        for (const auto& png : {during, after}) {
+            const auto size = lark::readPngSize(png.string());
+            ASSERT_TRUE(size.has_value()) << c.name << ": " << png;
+            EXPECT_EQ(size->width, 720) << c.name;
+            EXPECT_EQ(size->height, 1136) << c.name;
+            EXPECT_TRUE(showsSomething(png)) << c.name << ": " << png << " is blank";
+        }
+    }
 }
 
 }  // namespace
