@@ -243,21 +243,26 @@ TEST_F(HeadlessRenderer, FadedTintedAndOpaqueQuadsBlendAsExpected) {
                 nullptr, nullptr);
             ASSERT_NE(texture, 0u) << c.name;
         }
-        const auto shot = frame([&](Renderer& r) {
-            TexturedQuad background = placedQuad({360, 568}, {720, 1136});
-            background.color = {c.background.r, c.background.g, c.background.b, 255};
-            background.opaque = true;
-            r.drawQuad(0, background);
-            TexturedQuad quad = placedQuad({360, 568}, {100, 100});
-            quad.color = c.tint;
-            quad.opaque = c.opaque;
-            r.drawQuad(texture, quad);
-        });
-        ASSERT_NE(shot, nullptr);
-        const SDL_Color got = designPixel(*shot, {360, 568});
-        EXPECT_TRUE(near(got, c.expected, 3)) << c.name << ": " << describe(got);
-        const SDL_Color outside = designPixel(*shot, {100, 100});
-        EXPECT_TRUE(near(outside, c.background, 0)) << c.name << ": " << describe(outside);
+        // Upright quads are copied and turned ones drawn as triangles: both blend alike.
+        for (const float degrees : {0.0f, 45.0f}) {
+            const auto shot = frame([&](Renderer& r) {
+                TexturedQuad background = placedQuad({360, 568}, {720, 1136});
+                background.color = {c.background.r, c.background.g, c.background.b, 255};
+                background.opaque = true;
+                r.drawQuad(0, background);
+                TexturedQuad quad = placedQuad({360, 568}, {100, 100}, degrees);
+                quad.color = c.tint;
+                quad.opaque = c.opaque;
+                r.drawQuad(texture, quad);
+            });
+            ASSERT_NE(shot, nullptr);
+            const SDL_Color got = designPixel(*shot, {360, 568});
+            EXPECT_TRUE(near(got, c.expected, 3))
+                << c.name << " " << degrees << ": " << describe(got);
+            const SDL_Color outside = designPixel(*shot, {100, 100});
+            EXPECT_TRUE(near(outside, c.background, 0))
+                << c.name << " " << degrees << ": " << describe(outside);
+        }
     }
 }
 
