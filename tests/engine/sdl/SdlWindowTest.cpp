@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
 
@@ -69,6 +71,56 @@ TEST_F(DummyWindow, ScreenshotIsTheDesignSizedFrameWhateverTheWindowSize) {
     EXPECT_TRUE(near(pixelAt(*shot, 180, 1136 - 320), {0, 0, 255, 255}));
     EXPECT_TRUE(near(pixelAt(*shot, 220, 1136 - 320), {255, 0, 0, 255}));
     EXPECT_TRUE(near(pixelAt(*shot, 200, 1136 - 360), {0, 0, 0, 255}));
+}
+
+TEST_F(DummyWindow, WindowShowsTheFrameStretchedWithNoSeamsBetweenCells) {
+    Renderer& renderer = *backend_->renderer;
+    const TextureId white = renderer.loadTexture(
+        writeSolidImage(dir_, "white.png", {255, 255, 255, 255}, 60, 60).string(), nullptr,
+        nullptr);
+    ASSERT_NE(white, 0u);
+    // A row of ten 60-unit cells, design x 60..660 and y 500..560, and a quarter-turned cell.
+    renderer.beginFrame();
+    for (int i = 0; i < 10; ++i)
+        renderer.drawQuad(white, placedQuad({90.0f + 60 * i, 530}, {60, 60}));
+    renderer.drawQuad(white, placedQuad({360, 800}, {60, 30}, 90));
+    renderer.endFrame();
+
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; !window && id < 64; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 451);
+    ASSERT_EQ(shown->h, 711);
+    SurfacePtr pixels(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0),
+                      SDL_FreeSurface);
+    ASSERT_NE(pixels, nullptr);
+    const float sx = 451.0f / 720;
+    const float sy = 711.0f / 1136;
+    const auto shownAt = [&](float designX, float designY) {
+        return pixelAt(*pixels, static_cast<int>(designX * sx),
+                       static_cast<int>((1136 - designY) * sy));
+    };
+    const SDL_Color lit{255, 255, 255, 255};
+    const SDL_Color dark{0, 0, 0, 255};
+    // Every window column across the row is lit: the cells meet on whole pixels.
+    const int firstColumn = static_cast<int>(std::ceil(60 * sx));
+    const int lastColumn = static_cast<int>(660 * sx) - 1;
+    const int row = static_cast<int>((1136 - 530) * sy);
+    int gaps = 0;
+    for (int x = firstColumn; x <= lastColumn; ++x)
+        gaps += near(pixelAt(*pixels, x, row), lit) ? 0 : 1;
+    EXPECT_EQ(gaps, 0);
+    EXPECT_TRUE(near(shownAt(50, 530), dark));
+    EXPECT_TRUE(near(shownAt(670, 530), dark));
+    EXPECT_TRUE(near(shownAt(360, 570), dark));
+    // The turned cell stands 60 tall and 30 wide.
+    EXPECT_TRUE(near(shownAt(360, 825), lit));
+    EXPECT_TRUE(near(shownAt(360, 775), lit));
+    EXPECT_TRUE(near(shownAt(340, 800), dark));
+    EXPECT_TRUE(near(shownAt(380, 800), dark));
 }
 
 TEST_F(DummyWindow, PushedMouseEventsArriveOnceInDesignSpace) {
