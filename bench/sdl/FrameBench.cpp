@@ -221,7 +221,7 @@ SDL_FRect windowRect(const Placement& p) {
             p.size.height};
 }
 
-// What a hand-written SDL program does: copies, and SDL's own turned copy for pieces.
+// What a hand-written SDL program does: copies, and SDL's own turned copy for turned pieces.
 void BM_BoardFrame_RawSdlCopy(benchmark::State& state) {
     setDrivers();
     RawSdl sdl;
@@ -238,8 +238,12 @@ void BM_BoardFrame_RawSdlCopy(benchmark::State& state) {
         }
         for (const Placement& p : layout().pieces) {
             const SDL_FRect rect = windowRect(p);
-            SDL_RenderCopyExF(sdl.renderer, sdl.piece, nullptr, &rect, p.degrees, nullptr,
-                              SDL_FLIP_NONE);
+            if (p.degrees == 0) {
+                SDL_RenderCopyF(sdl.renderer, sdl.piece, nullptr, &rect);
+            } else {
+                SDL_RenderCopyExF(sdl.renderer, sdl.piece, nullptr, &rect, p.degrees, nullptr,
+                                  SDL_FLIP_NONE);
+            }
         }
         for (std::size_t i = 0; i < sdl.labels.size(); ++i) {
             const SDL_FRect rect = windowRect(sdl.labelPlaces[i]);
