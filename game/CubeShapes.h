@@ -13,15 +13,21 @@ extern const int kCubeTurnedOnce[kCubeShapeRows];
 
 /// Cell count of a piece number by the catalogue's rule; 5 for numbers outside 1 to 87.
 constexpr int cubeCellCount(int pieceNo) {
-    if (pieceNo == 1) return 1;
-    if (pieceNo >= 2 && pieceNo <= 3) return 2;
-    if (pieceNo >= 4 && pieceNo <= 9) return 3;
-    if (pieceNo >= 10 && pieceNo <= 28) return 4;
+    if (pieceNo == 1)
+        return 1;
+    if (pieceNo >= 2 && pieceNo <= 3)
+        return 2;
+    if (pieceNo >= 4 && pieceNo <= 9)
+        return 3;
+    if (pieceNo >= 10 && pieceNo <= 28)
+        return 4;
     return 5;
 }
 
 /// True for the numbers that have a row in the table (1 to 87).
-constexpr bool cubeInTable(int pieceNo) { return pieceNo >= 1 && pieceNo <= kCubeShapeRows; }
+constexpr bool cubeInTable(int pieceNo) {
+    return pieceNo >= 1 && pieceNo <= kCubeShapeRows;
+}
 
 /// True for the pieces that have a real shape: 1 to 67 and 84 to 87.
 constexpr bool cubeHasShape(int pieceNo) {

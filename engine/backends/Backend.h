@@ -30,14 +30,14 @@ struct TexturedQuad {
 
 /// Draws frames; every coordinate it takes is in design space.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     /// Loads an image file at a full path. Returns 0 when it cannot be read.
     virtual TextureId loadTexture(const std::string& path, int* width, int* height) = 0;
     /// Renders one text (UTF-8) to a texture. An empty font file means a system font that
     /// covers the text. Returns 0 for an empty text or a font that cannot be loaded.
-    virtual TextureId renderText(const std::string& text, const std::string& fontFile,
-                                 float size, Color3B color, int* width, int* height) = 0;
+    virtual TextureId renderText(const std::string& text, const std::string& fontFile, float size,
+                                 Color3B color, int* width, int* height) = 0;
     virtual void releaseTexture(TextureId texture) = 0;
     /// Starts a frame cleared to black.
     virtual void beginFrame() = 0;
@@ -51,7 +51,7 @@ public:
 
 /// Plays music and effects. Paths are full paths; failures are reported by return value.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual bool playMusic(const std::string& path, bool loop) = 0;
     virtual void pauseMusic() = 0;
@@ -76,7 +76,7 @@ struct InputEvent {
 
 /// The window (or its offscreen stand-in) and its input.
 class Window {
-public:
+  public:
     virtual ~Window() = default;
     /// Appends the events that arrived since the last call.
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;

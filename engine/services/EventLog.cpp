@@ -9,11 +9,21 @@ void appendJsonString(std::string& out, std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -43,10 +53,12 @@ void appendJsonScalar(std::string& out, const JsonScalar& value) {
     }
 }
 
-std::string Event::text(std::string_view key) const {
+std::string LogEvent::text(std::string_view key) const {
     for (const auto& [k, v] : fields) {
-        if (k != key) continue;
-        if (const auto* s = std::get_if<std::string>(&v)) return *s;
+        if (k != key)
+            continue;
+        if (const auto* s = std::get_if<std::string>(&v))
+            return *s;
         std::string out;
         appendJsonScalar(out, v);
         return out;
@@ -54,14 +66,15 @@ std::string Event::text(std::string_view key) const {
     return {};
 }
 
-bool Event::has(std::string_view key) const {
+bool LogEvent::has(std::string_view key) const {
     for (const auto& field : fields) {
-        if (field.first == key) return true;
+        if (field.first == key)
+            return true;
     }
     return false;
 }
 
-std::string Event::toJson() const {
+std::string LogEvent::toJson() const {
     std::string out = "{\"frame\":" + std::to_string(frame) + ",\"type\":";
     appendJsonString(out, type);
     for (const auto& [k, v] : fields) {
@@ -79,7 +92,9 @@ EventLog& EventLog::getInstance() {
     return log;
 }
 
-EventLog::~EventLog() { close(); }
+EventLog::~EventLog() {
+    close();
+}
 
 bool EventLog::open(const std::string& path) {
     close();
@@ -88,24 +103,26 @@ bool EventLog::open(const std::string& path) {
 }
 
 void EventLog::close() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr)
+        std::fclose(file_);
     file_ = nullptr;
 }
 
 void EventLog::write(std::string type, std::vector<std::pair<std::string, JsonScalar>> fields) {
-    Event event{frame_, std::move(type), std::move(fields)};
+    LogEvent event{frame_, std::move(type), std::move(fields)};
     if (file_ != nullptr) {
         const std::string line = event.toJson() + "\n";
         std::fwrite(line.data(), 1, line.size(), file_);
         std::fflush(file_);
     }
-    events_.push_back(std::move(event));
+    if (keep_) events_.push_back(std::move(event));
 }
 
-std::vector<Event> EventLog::eventsOfType(std::string_view type) const {
-    std::vector<Event> out;
+std::vector<LogEvent> EventLog::eventsOfType(std::string_view type) const {
+    std::vector<LogEvent> out;
     for (const auto& e : events_) {
-        if (e.type == type) out.push_back(e);
+        if (e.type == type)
+            out.push_back(e);
     }
     return out;
 }

@@ -21,8 +21,8 @@ void appendJsonString(std::string& out, std::string_view text);
 /// Writes one scalar as JSON.
 void appendJsonScalar(std::string& out, const JsonScalar& value);
 
-/// One event: its frame, its type and its fields in order.
-struct Event {
+/// One logged event: its frame, its type and its fields in order.
+struct LogEvent {
     std::uint64_t frame = 0;
     std::string type;
     std::vector<std::pair<std::string, JsonScalar>> fields;
@@ -35,7 +35,7 @@ struct Event {
 
 /// Collects events; writes them to a file when one is open and keeps them for tests.
 class EventLog {
-public:
+  public:
     static EventLog& getInstance();
 
     /// Starts writing to a file (truncated). False when it cannot be opened.
@@ -46,18 +46,21 @@ public:
 
     void write(std::string type, std::vector<std::pair<std::string, JsonScalar>> fields = {});
 
+    /// Whether events are also kept in memory (tests read them; a long run should not).
+    void setKeepInMemory(bool keep) { keep_ = keep; }
     /// Events kept in memory since the last clear.
-    const std::vector<Event>& events() const { return events_; }
+    const std::vector<LogEvent>& events() const { return events_; }
     /// Events of one type.
-    std::vector<Event> eventsOfType(std::string_view type) const;
+    std::vector<LogEvent> eventsOfType(std::string_view type) const;
     void clear() { events_.clear(); }
 
-private:
+  private:
     EventLog() = default;
     ~EventLog();
     std::FILE* file_ = nullptr;
     std::uint64_t frame_ = 0;
-    std::vector<Event> events_;
+    std::vector<LogEvent> events_;
+    bool keep_ = true;
 };
 
 }  // namespace lark

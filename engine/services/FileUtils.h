@@ -9,7 +9,7 @@
 namespace lark {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
 
     /// The folder asset names are relative to.
@@ -26,7 +26,7 @@ public:
     /// Reads a file at a full path.
     static std::optional<std::string> readWholeFile(const std::string& path);
 
-private:
+  private:
     FileUtils();
     std::string root_;
 };

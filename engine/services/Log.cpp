@@ -16,7 +16,8 @@ void log(std::string_view tag, std::string_view text) {
 
 void reportMissingAsset(std::string_view name) {
     static std::set<std::string, std::less<>> reported;
-    if (reported.contains(name)) return;
+    if (reported.contains(name))
+        return;
     reported.emplace(name);
     log("asset", "missing: " + std::string(name));
     EventLog::getInstance().write("missing_asset", {{"name", std::string(name)}});

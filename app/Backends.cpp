@@ -1,0 +1,23 @@
+#include "app/Backends.h"
+
+#include "engine/backends/null/NullBackend.h"
+#include "engine/services/Log.h"
+#ifdef LARKSPAN_HAVE_SDL
+#include "engine/backends/sdl/SdlBackend.h"
+#endif
+
+std::unique_ptr<lark::Backend> makeDesktopBackend(const lark::DesktopOptions& options,
+                                                  std::string& error) {
+#ifdef LARKSPAN_HAVE_SDL
+    lark::SdlBackendOptions sdl;
+    sdl.headless = options.headless;
+    sdl.windowWidth = options.windowWidth;
+    sdl.windowHeight = options.windowHeight;
+    return lark::makeSdlBackend(sdl, &error);
+#else
+    (void)error;
+    if (!options.headless)
+        lark::log("main", "built without SDL: running with no window");
+    return lark::makeNullBackend();
+#endif
+}

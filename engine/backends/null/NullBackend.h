@@ -1,0 +1,77 @@
+#pragma once
+
+/// The null backend: no window and no sound. It records draws and audio calls for tests.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/Backend.h"
+
+namespace lark {
+
+/// Records each frame's quads; textures are sized from the PNG headers.
+class NullRenderer : public Renderer {
+  public:
+    struct Draw {
+        TextureId texture;
+        TexturedQuad quad;
+    };
+    TextureId loadTexture(const std::string& path, int* width, int* height) override;
+    TextureId renderText(const std::string& text, const std::string& fontFile, float size,
+                         Color3B color, int* width, int* height) override;
+    void releaseTexture(TextureId texture) override;
+    void beginFrame() override { current_.clear(); }
+    void drawQuad(TextureId texture, const TexturedQuad& quad) override {
+        current_.push_back({texture, quad});
+    }
+    void endFrame() override {
+        last_.swap(current_);
+        ++frames_;
+    }
+    bool saveScreenshot(const std::string& /*path*/) override { return false; }
+
+    /// Draws of the last finished frame, in drawing order.
+    const std::vector<Draw>& lastFrame() const { return last_; }
+    /// The file behind a texture ("" for text or unknown ids).
+    std::string pathOf(TextureId texture) const;
+    int framesPresented() const { return frames_; }
+    std::size_t liveTextures() const;
+
+  private:
+    std::vector<std::string> paths_{""};  // index = texture id; "" once released
+    std::vector<Draw> current_, last_;
+    int frames_ = 0;
+};
+
+/// Records audio calls; plays nothing.
+class NullAudio : public AudioDevice {
+  public:
+    bool playMusic(const std::string& path, bool /*loop*/) override {
+        calls.push_back("playMusic " + path);
+        return true;
+    }
+    void pauseMusic() override { calls.emplace_back("pauseMusic"); }
+    void resumeMusic() override { calls.emplace_back("resumeMusic"); }
+    void stopMusic() override { calls.emplace_back("stopMusic"); }
+    void setMusicVolume(float volume) override { musicVolume = volume; }
+    void setEffectsVolume(float volume) override { effectsVolume = volume; }
+    bool playEffect(const std::string& path) override {
+        calls.push_back("playEffect " + path);
+        return true;
+    }
+    std::vector<std::string> calls;
+    float musicVolume = 1;
+    float effectsVolume = 1;
+};
+
+/// A window that never has input of its own; scripts and tests inject events.
+class NullWindow : public Window {
+  public:
+    void pollEvents(std::vector<InputEvent>& /*out*/) override {}
+    bool pacedByDisplay() const override { return false; }
+};
+
+std::unique_ptr<Backend> makeNullBackend();
+
+}  // namespace lark

@@ -1,0 +1,182 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/services/EventLog.h"
+#include "engine/ui/MessageBox.h"
+#include "engine/ui/Texture.h"
+
+namespace lark {
+
+namespace {
+Director* g_director = nullptr;
+// A long stall (debugger, suspended laptop) must not fire a burst of timers.
+constexpr double kMaxFrameStep = 0.25;
+}  // namespace
+
+Director* Director::getInstance() {
+    if (g_director == nullptr)
+        g_director = new Director();
+    return g_director;
+}
+
+bool Director::hasInstance() {
+    return g_director != nullptr;
+}
+
+void Director::destroyInstance() {
+    if (g_director == nullptr)
+        return;
+    g_director->teardown();
+    delete g_director;
+    g_director = nullptr;
+}
+
+Director::Director()
+    : messageBoxes_(std::make_unique<MessageBoxQueue>()), calendar_(std::make_unique<Calendar>()) {}
+
+Director::~Director() = default;
+
+void Director::teardown() {
+    dispatcher_.cancelAllTouches();
+    messageBoxes_->clear();
+    for (Scene** scene : {&running_, &next_}) {
+        if (*scene == nullptr)
+            continue;
+        if ((*scene)->isRunning())
+            (*scene)->onExit();
+        (*scene)->cleanup();
+        (*scene)->release();
+        *scene = nullptr;
+    }
+    if (view_ != nullptr)
+        view_->release();
+    view_ = nullptr;
+    AutoreleasePool::getInstance().drain();
+    scheduler_.releaseRemoved();
+    AutoreleasePool::getInstance().drain();
+    TextureCache::getInstance().removeAll();
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == view_)
+        return;
+    if (view != nullptr)
+        view->retain();
+    if (view_ != nullptr)
+        view_->release();
+    view_ = view;
+}
+
+Size Director::getVisibleSize() const {
+    return view_ != nullptr ? view_->getVisibleSize() : Size{720, 1136};
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0)
+        interval_ = seconds;
+}
+
+void Director::setCalendar(std::unique_ptr<Calendar> calendar) {
+    if (calendar)
+        calendar_ = std::move(calendar);
+}
+
+void Director::setClock(const Clock* clock) {
+    clock_ = clock != nullptr ? clock : &steadyClock_;
+    lastTime_ = -1;
+}
+
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (scene == nullptr)
+        return;
+    scene->retain();
+    if (next_ != nullptr)
+        next_->release();
+    next_ = scene;
+}
+
+void Director::startAnimation() {
+    animating_ = true;
+    lastTime_ = -1;  // the time spent stopped is not played back
+}
+
+void Director::swapScene() {
+    Scene* incoming = next_;
+    next_ = nullptr;
+    dispatcher_.cancelAllTouches();
+    if (running_ != nullptr) {
+        running_->onExit();
+        running_->cleanup();
+        running_->release();
+    }
+    running_ = incoming;
+    running_->onEnter();
+    const auto& children = running_->getChildren();
+    const std::string name =
+        children.empty() ? running_->getClassName() : children.back()->getClassName();
+    EventLog::getInstance().write("scene", {{"name", name}});
+}
+
+void Director::drawFrame() {
+    if (!animating_ || ended_)
+        return;
+    ++frames_;
+    EventLog::getInstance().setFrame(frames_);
+    const double now = clock_->now();
+    const double dt = lastTime_ < 0 ? 0 : std::clamp(now - lastTime_, 0.0, kMaxFrameStep);
+    lastTime_ = now;
+
+    if (next_ != nullptr)
+        swapScene();
+    tasks_.runPending();
+    scheduler_.tick(dt);
+
+    if (renderer_ != nullptr) {
+        renderer_->beginFrame();
+        if (running_ != nullptr)
+            running_->visit(renderer_, {});
+        messageBoxes_->visit(renderer_);
+        renderer_->endFrame();
+    }
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::handleInput(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::TouchDown:
+            if (messageBoxes_->isShowing()) {
+                messageBoxes_->handleTouch(event);
+                return;
+            }
+            dispatcher_.dispatchTouch(event.kind, event.touchId, event.position, running_);
+            return;
+        case Kind::TouchMove:
+        case Kind::TouchUp:
+        case Kind::TouchCancel:
+            // A touch that began on the scene ends there even if a box opened meanwhile.
+            if (messageBoxes_->handleTouch(event))
+                return;
+            dispatcher_.dispatchTouch(event.kind, event.touchId, event.position, running_);
+            return;
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            dispatcher_.dispatchKey(event.key, event.kind == Kind::KeyDown, running_);
+            return;
+        case Kind::FocusLost:
+            dispatcher_.cancelAllTouches();
+            return;
+        case Kind::Quit:
+            end();
+            return;
+    }
+}
+
+}  // namespace lark

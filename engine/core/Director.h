@@ -1,0 +1,97 @@
+#pragma once
+
+/// The director: runs one scene, owns the frame loop and the engine's shared parts.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/backends/Backend.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Types.h"
+#include "engine/services/Clock.h"
+#include "engine/services/TaskQueue.h"
+
+namespace lark {
+
+class GLView;
+class MessageBoxQueue;
+class Scene;
+
+class Director {
+  public:
+    static Director* getInstance();
+    static bool hasInstance();
+    /// Ends the running scene and frees every engine object (tests start afresh with it).
+    static void destroyInstance();
+
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_; }
+    /// The design area under exact fit: 720 x 1136 unless the view says otherwise.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return interval_; }
+
+    /// The first scene; it starts running at the next frame.
+    void runWithScene(Scene* scene);
+    /// Swaps the running scene at the start of the next frame, never inside a handler.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+    /// Asks the frame loop to end the app.
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+    /// Stops frames (the app went to the background); the scene keeps its state.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+
+    Scheduler* getScheduler() { return &scheduler_; }
+    EventDispatcher* getEventDispatcher() { return &dispatcher_; }
+    TaskQueue& getTaskQueue() { return tasks_; }
+    MessageBoxQueue& getMessageBoxes() { return *messageBoxes_; }
+    Random& getRandom() { return random_; }
+    Calendar& getCalendar() { return *calendar_; }
+    void setCalendar(std::unique_ptr<Calendar> calendar);
+
+    /// Where frames are drawn; null draws nothing.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    /// The clock frames are measured on (not owned); a steady clock by default.
+    void setClock(const Clock* clock);
+
+    /// Runs one frame: scene swap, posted tasks, timers and actions, drawing, pool drain.
+    void drawFrame();
+    /// Delivers one input event: to the message box when one is shown, else to the scene.
+    void handleInput(const InputEvent& event);
+    std::uint64_t getTotalFrames() const { return frames_; }
+
+  private:
+    Director();
+    ~Director();
+    void swapScene();
+    void teardown();
+
+    Scheduler scheduler_;
+    EventDispatcher dispatcher_;
+    TaskQueue tasks_;
+    std::unique_ptr<MessageBoxQueue> messageBoxes_;
+    Random random_;
+    std::unique_ptr<Calendar> calendar_;
+    SteadyClock steadyClock_;
+    const Clock* clock_ = &steadyClock_;
+    Renderer* renderer_ = nullptr;
+    GLView* view_ = nullptr;
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    double interval_ = 1.0 / 60;
+    double lastTime_ = -1;
+    std::uint64_t frames_ = 0;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool ended_ = false;
+};
+
+}  // namespace lark

@@ -1,0 +1,144 @@
+#pragma once
+
+/// A node of the scene tree: transform, look, children, actions and timers.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace lark {
+
+class Action;
+class Renderer;
+
+class Node : public Ref {
+  public:
+    Node() = default;
+    static Node* create();
+    virtual bool init() { return true; }
+
+    void setPosition(Vec2 position) { position_ = position; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    /// Which point of the content sits at the position, as fractions of the content size.
+    void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    void setContentSize(Size size) { contentSize_ = size; }
+    Size getContentSize() const { return contentSize_; }
+    /// Rotation in degrees, clockwise.
+    void setRotation(float degrees) { rotation_ = degrees; }
+    float getRotation() const { return rotation_; }
+    void setScale(float scale) { scaleX_ = scaleY_ = scale; }
+    void setScaleX(float scale) { scaleX_ = scale; }
+    void setScaleY(float scale) { scaleY_ = scale; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    /// Mirrors the node's own picture (not its children).
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+    void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    std::uint8_t getOpacity() const { return opacity_; }
+    void setColor(Color3B color) { color_ = color; }
+    Color3B getColor() const { return color_; }
+    void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    /// True when this node and all its ancestors are visible.
+    bool isVisibleInTree() const;
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return z_; }
+
+    /// Adds a child; among equal z-orders the later one draws on top.
+    void addChild(Node* child);
+    void addChild(Node* child, int z);
+    void addChild(Node* child, int z, int tag);
+    Node* getChildByTag(int tag) const;
+    const std::vector<Node*>& getChildren() const { return children_; }
+    Node* getParent() const { return parent_; }
+    /// Removes a child; with cleanup its actions and timers are dropped too.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+
+    /// Maps this node's content space to its parent's.
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    /// The content rectangle's bounds in the parent's space.
+    Rect getBoundingBox() const;
+
+    Action* runAction(Action* action);
+    void stopAction(Action* action);
+    void stopAllActions();
+    std::size_t getNumberOfRunningActions() const;
+
+    /// Calls update(dt) every frame while the node is in the running scene.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float /*dt*/) {}
+    /// Calls `callback` every `interval` seconds while the node is in the running scene.
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+
+    /// Entered the running scene: timers and actions run.
+    virtual void onEnter();
+    /// Left the running scene: timers and actions pause.
+    virtual void onExit();
+    /// Drops actions, timers and listeners of this node and its children.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    /// Draws the node and its children in z-order.
+    virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld);
+    /// Draws this node's own content; the base draws nothing.
+    virtual void draw(Renderer* /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}
+
+    /// The most derived class name, without namespaces.
+    std::string getClassName() const;
+    /// The image file shown, or "" (for dumps).
+    virtual std::string getImageName() const { return {}; }
+    /// Whether the node shows a text (for dumps).
+    virtual bool hasText() const { return false; }
+    virtual std::string getText() const { return {}; }
+
+  protected:
+    ~Node() override;
+
+  private:
+    void insertSorted(Node* child);
+    void detachChild(Node* child, bool cleanup);
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float rotation_ = 0;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+    std::uint8_t opacity_ = 255;
+    Color3B color_;
+    bool visible_ = true;
+    bool running_ = false;
+    int tag_ = -1;
+    int z_ = 0;
+    std::uint64_t arrival_ = 0;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+};
+
+}  // namespace lark

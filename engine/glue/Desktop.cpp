@@ -1,0 +1,286 @@
+#include "engine/glue/Desktop.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/glue/SceneDump.h"
+#include "engine/services/Audio.h"
+#include "engine/services/EventLog.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Log.h"
+#include "engine/ui/MessageBox.h"
+
+namespace lark {
+
+namespace {
+
+template <class T>
+bool parseInteger(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    return x != std::string::npos && parseInteger(text.substr(0, x), width) &&
+           parseInteger(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
+constexpr int kScriptTouchId = 0;
+constexpr int kBoxTouchId = 99;
+
+}  // namespace
+
+std::string desktopUsage() {
+    return "usage: larkspan [--headless] [--script FILE] [--events FILE] [--data-dir DIR]\n"
+           "                [--assets DIR] [--seed N] [--frames N] [--size WxH]\n"
+           "                [--screenshot FILE] [game options]\n";
+}
+
+bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
+                         std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const auto value = [&]() -> const std::string& { return args[++i]; };
+        const std::map<std::string, std::string*> paths = {
+            {"--script", &options.scriptPath},
+            {"--events", &options.eventsPath},
+            {"--data-dir", &options.dataDir},
+            {"--assets", &options.assetsDir},
+            {"--screenshot", &options.screenshotPath}};
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (const auto it = paths.find(arg); it != paths.end()) {
+            if (!hasValue) {
+                error = arg + " needs a value";
+                return false;
+            }
+            *it->second = value();
+        } else if (arg == "--seed") {
+            if (!hasValue || !parseInteger(value(), options.seed)) {
+                error = "--seed needs a whole number";
+                return false;
+            }
+            options.seedGiven = true;
+        } else if (arg == "--frames") {
+            if (!hasValue || !parseInteger(value(), options.frames) || options.frames < 0) {
+                error = "--frames needs a whole number of frames";
+                return false;
+            }
+        } else if (arg == "--size") {
+            if (!hasValue || !parseSize(value(), options.windowWidth, options.windowHeight)) {
+                error = "--size needs WIDTHxHEIGHT";
+                return false;
+            }
+        } else {
+            options.appArguments.push_back(arg);
+        }
+    }
+    return true;
+}
+
+DesktopRunner::DesktopRunner(DesktopOptions options, std::unique_ptr<Backend> backend)
+    : options_(std::move(options)), backend_(std::move(backend)) {}
+
+DesktopRunner::~DesktopRunner() {
+    Director::destroyInstance();
+    Audio::getInstance().setDevice(nullptr);
+    KeyValueStore::getInstance().close();
+    EventLog::getInstance().close();
+}
+
+void DesktopRunner::setScriptHandler(const std::string& command, ScriptHandler handler) {
+    handlers_[command] = std::move(handler);
+}
+
+int DesktopRunner::prepare() {
+    if (!options_.scriptPath.empty()) {
+        const auto text = FileUtils::readWholeFile(options_.scriptPath);
+        if (!text) {
+            std::fprintf(stderr, "larkspan: cannot read the script %s\n",
+                         options_.scriptPath.c_str());
+            return 2;
+        }
+        std::string error;
+        script_ = parseScript(*text, error);
+        if (!script_) {
+            std::fprintf(stderr, "larkspan: %s: line %s\n", options_.scriptPath.c_str(),
+                         error.c_str());
+            return 2;
+        }
+    }
+    EventLog::getInstance().setKeepInMemory(false);
+    if (!options_.eventsPath.empty() && !EventLog::getInstance().open(options_.eventsPath)) {
+        std::fprintf(stderr, "larkspan: cannot write the event log %s\n",
+                     options_.eventsPath.c_str());
+        return 1;
+    }
+    if (!options_.assetsDir.empty())
+        FileUtils::getInstance().setAssetRoot(options_.assetsDir);
+    const std::string dataDir =
+        options_.dataDir.empty() ? KeyValueStore::defaultDataDir() : options_.dataDir;
+    KeyValueStore::getInstance().open(dataDir);
+    auto* director = Director::getInstance();
+    if (options_.seedGiven)
+        director->getRandom().seed(options_.seed);
+    director->setRenderer(backend_->renderer.get());
+    Audio::getInstance().setDevice(backend_->audio.get());
+    if (options_.headless)
+        director->setClock(&virtualClock_);
+    return 0;
+}
+
+bool DesktopRunner::frameLimitReached() const {
+    return options_.frames >= 0 && framesRun_ >= options_.frames;
+}
+
+void DesktopRunner::frame() {
+    auto* director = Director::getInstance();
+    std::vector<InputEvent> events;
+    backend_->window->pollEvents(events);
+    for (const InputEvent& event : events)
+        director->handleInput(event);
+    if (options_.headless) {
+        virtualClock_.advance(director->getAnimationInterval());
+    } else if (!backend_->window->pacedByDisplay()) {
+        // Sleep to the next frame boundary instead of spinning.
+        const double now = SteadyClock().now();
+        if (nextFrameAt_ > now) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+        }
+        nextFrameAt_ = std::max(now, nextFrameAt_) + director->getAnimationInterval();
+    }
+    director->drawFrame();
+    ++framesRun_;
+}
+
+void DesktopRunner::injectTouch(int kind, float x, float y, int id) {
+    InputEvent event;
+    event.kind = static_cast<InputEvent::Kind>(kind);
+    event.touchId = id;
+    event.position = {x, y};
+    Director::getInstance()->handleInput(event);
+}
+
+bool DesktopRunner::runCommand(const ScriptCommand& c) {
+    using Kind = InputEvent::Kind;
+    auto* director = Director::getInstance();
+    const auto& n = c.numbers;
+    const auto frames = [this](long count) {
+        for (long i = 0; i < count && !frameLimitReached() && !Director::getInstance()->isEnded();
+             ++i) {
+            frame();
+        }
+    };
+    if (c.name == "wait") {
+        frames(std::lround(std::max(0.0f, n[0]) / director->getAnimationInterval()));
+    } else if (c.name == "frames") {
+        frames(std::lround(std::max(0.0f, n[0])));
+    } else if (c.name == "tap") {
+        injectTouch(static_cast<int>(Kind::TouchDown), n[0], n[1], kScriptTouchId);
+        frames(1);
+        injectTouch(static_cast<int>(Kind::TouchUp), n[0], n[1], kScriptTouchId);
+        frames(1);
+    } else if (c.name == "down" || c.name == "move" || c.name == "up") {
+        const Kind kind = c.name == "down"   ? Kind::TouchDown
+                          : c.name == "move" ? Kind::TouchMove
+                                             : Kind::TouchUp;
+        injectTouch(static_cast<int>(kind), n[0], n[1], kScriptTouchId);
+        frames(1);
+    } else if (c.name == "cancel") {
+        injectTouch(static_cast<int>(Kind::TouchCancel), 0, 0, kScriptTouchId);
+        frames(1);
+    } else if (c.name == "drag") {
+        const int steps = n.size() > 4 ? std::max(1, static_cast<int>(n[4])) : 10;
+        injectTouch(static_cast<int>(Kind::TouchDown), n[0], n[1], kScriptTouchId);
+        frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            injectTouch(static_cast<int>(Kind::TouchMove), n[0] + (n[2] - n[0]) * t,
+                        n[1] + (n[3] - n[1]) * t, kScriptTouchId);
+            frames(1);
+        }
+        injectTouch(static_cast<int>(Kind::TouchUp), n[2], n[3], kScriptTouchId);
+        frames(1);
+    } else if (c.name == "back") {
+        for (const Kind kind : {Kind::KeyDown, Kind::KeyUp}) {
+            InputEvent event;
+            event.kind = kind;
+            event.key = KeyCode::Back;
+            director->handleInput(event);
+        }
+        frames(1);
+    } else if (c.name == "ok") {
+        const MessageBox* box = director->getMessageBoxes().current();
+        if (box == nullptr) {
+            log("script", "line " + std::to_string(c.line) + ": no message box to close");
+        } else {
+            const Vec2 at = box->getButtonCenter();
+            injectTouch(static_cast<int>(Kind::TouchDown), at.x, at.y, kBoxTouchId);
+            injectTouch(static_cast<int>(Kind::TouchUp), at.x, at.y, kBoxTouchId);
+        }
+        frames(1);
+    } else if (c.name == "background") {
+        app_->applicationDidEnterBackground();
+    } else if (c.name == "foreground") {
+        app_->applicationWillEnterForeground();
+    } else if (c.name == "dump") {
+        std::ofstream out(c.rest);
+        out << dumpSceneJson(director->getRunningScene(), director->getMessageBoxes().current())
+            << "\n";
+        if (!out)
+            log("script", "cannot write " + c.rest);
+    } else if (c.name == "shot") {
+        if (!backend_->renderer->saveScreenshot(c.rest)) {
+            log("script", "cannot write a screenshot to " + c.rest + " with this renderer");
+        }
+    } else if (c.name == "quit") {
+        director->end();
+    } else if (const auto it = handlers_.find(c.name); it != handlers_.end()) {
+        it->second(c);
+        frames(1);
+    } else {
+        log("script",
+            "line " + std::to_string(c.line) + ": '" + c.name + "' needs the host; skipped");
+    }
+    return !director->isEnded() && !frameLimitReached();
+}
+
+int DesktopRunner::run(Application& app) {
+    app_ = &app;
+    app.initGLContextAttrs();
+    app.applicationDidFinishLaunching();
+    auto* director = Director::getInstance();
+    if (script_) {
+        for (const ScriptCommand& command : script_->commands) {
+            if (!runCommand(command))
+                break;
+        }
+    }
+    // Without a script a headless run lasts its frame limit (one frame by default); a window
+    // runs until it is closed or the limit is reached.
+    const long limit = options_.headless && !script_ && options_.frames < 0 ? 1 : options_.frames;
+    if (!script_ || !options_.headless) {
+        while (!director->isEnded() && (limit < 0 || framesRun_ < limit))
+            frame();
+    }
+    if (!options_.screenshotPath.empty() &&
+        !backend_->renderer->saveScreenshot(options_.screenshotPath)) {
+        std::fprintf(stderr, "larkspan: cannot write the screenshot %s\n",
+                     options_.screenshotPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace lark

@@ -1,0 +1,79 @@
+#pragma once
+
+/// The desktop glue: options, the frame loop in a window or headless on a virtual clock,
+/// and the scripts that drive headless runs.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/backends/Backend.h"
+#include "engine/glue/Script.h"
+#include "engine/services/Clock.h"
+
+namespace lark {
+
+class Application;
+
+struct DesktopOptions {
+    bool headless = false;
+    std::string scriptPath;
+    std::string eventsPath;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string screenshotPath;
+    std::uint32_t seed = 0;
+    bool seedGiven = false;
+    long frames = -1;  // stop after this many frames; -1 for no limit
+    int windowWidth = 0;
+    int windowHeight = 0;
+    /// Options the glue does not know, for the application.
+    std::vector<std::string> appArguments;
+};
+
+/// Parses the command line. False with a message for a bad option.
+bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
+                         std::string& error);
+/// The usage text.
+std::string desktopUsage();
+
+/// Handler of a script command the glue leaves to others (the host's "pay" and "message").
+using ScriptHandler = std::function<void(const ScriptCommand&)>;
+
+/// Runs one application on one backend until it ends.
+class DesktopRunner {
+  public:
+    DesktopRunner(DesktopOptions options, std::unique_ptr<Backend> backend);
+    ~DesktopRunner();
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+
+    void setScriptHandler(const std::string& command, ScriptHandler handler);
+    /// Reads the script and sets up files, store, events and backend, before the app exists.
+    /// Returns 0, or the exit code to stop with (2 for a bad script).
+    int prepare();
+    /// Launches the application and runs frames until the app ends, the script ends or the
+    /// frame limit is reached. Returns the process exit code.
+    int run(Application& app);
+
+  private:
+    void frame();
+    void injectTouch(int kind, float x, float y, int id = 0);
+    bool runCommand(const ScriptCommand& command);
+    bool frameLimitReached() const;
+
+    DesktopOptions options_;
+    std::unique_ptr<Backend> backend_;
+    VirtualClock virtualClock_;
+    Application* app_ = nullptr;
+    std::map<std::string, ScriptHandler> handlers_;
+    std::optional<Script> script_;
+    long framesRun_ = 0;
+    double nextFrameAt_ = 0;
+};
+
+}  // namespace lark

@@ -1,0 +1,50 @@
+#pragma once
+
+/// The audio player the game talks to: music, effects and their two volumes. Every call is
+/// written to the event log; a missing file is reported and never fatal.
+
+#include <string>
+
+#include "engine/backends/Backend.h"
+
+namespace lark {
+
+class Audio {
+  public:
+    static Audio& getInstance();
+    /// Where sound goes (not owned); null plays nothing but still logs.
+    void setDevice(AudioDevice* device);
+
+    void playBackgroundMusic(const std::string& file, bool loop);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void stopBackgroundMusic();
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return effectsVolume_; }
+    /// Plays an effect once (pitch, pan and gain are accepted for the call's shape only).
+    void playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
+                    float pan = 0.0f, float gain = 1.0f);
+
+    /// Back to the start: no device, nothing playing, full volumes (a new run; tests).
+    void reset() { *this = Audio(); }
+
+    const std::string& getCurrentMusic() const { return music_; }
+    bool isMusicPlaying() const { return playing_ && !paused_; }
+    bool isMusicPaused() const { return paused_; }
+
+  private:
+    Audio() = default;
+    void musicEvent(const char* op);
+
+    AudioDevice* device_ = nullptr;
+    std::string music_;
+    bool loop_ = false;
+    bool playing_ = false;
+    bool paused_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+};
+
+}  // namespace lark

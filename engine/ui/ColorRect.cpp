@@ -1,0 +1,30 @@
+#include "engine/ui/ColorRect.h"
+
+#include "engine/backends/Backend.h"
+
+namespace lark {
+
+ColorRect* ColorRect::create(Color4B color, Size size) {
+    auto* rect = new ColorRect();
+    rect->setColor({color.r, color.g, color.b});
+    rect->setOpacity(color.a);
+    rect->setContentSize(size);
+    rect->autorelease();
+    return rect;
+}
+
+void ColorRect::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
+    if (renderer == nullptr)
+        return;
+    const Size size = getContentSize();
+    TexturedQuad quad;
+    quad.corners[0] = nodeToWorld.apply({0, 0});
+    quad.corners[1] = nodeToWorld.apply({size.width, 0});
+    quad.corners[2] = nodeToWorld.apply({size.width, size.height});
+    quad.corners[3] = nodeToWorld.apply({0, size.height});
+    const Color3B color = getColor();
+    quad.color = {color.r, color.g, color.b, getOpacity()};
+    renderer->drawQuad(0, quad);
+}
+
+}  // namespace lark

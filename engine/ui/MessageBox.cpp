@@ -1,0 +1,125 @@
+#include "engine/ui/MessageBox.h"
+
+#include "engine/core/Director.h"
+#include "engine/services/EventLog.h"
+#include "engine/ui/ColorRect.h"
+#include "engine/ui/Label.h"
+
+namespace lark {
+
+namespace {
+constexpr Size kPanel{600, 360};
+constexpr Size kButton{220, 80};
+}  // namespace
+
+void showMessageBox(const std::string& text, const std::string& title) {
+    Director::getInstance()->getMessageBoxes().show(text, title);
+}
+
+MessageBox* MessageBox::create(const std::string& text, const std::string& title) {
+    auto* box = new MessageBox();
+    box->text_ = text;
+    box->title_ = title;
+    box->build();
+    box->autorelease();
+    return box;
+}
+
+void MessageBox::build() {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    setContentSize(visible);
+    addChild(ColorRect::create({0, 0, 0, 140}, visible));
+    auto* panel = ColorRect::create({250, 246, 236, 255}, kPanel);
+    panel->setPosition((visible.width - kPanel.width) / 2, (visible.height - kPanel.height) / 2);
+    addChild(panel);
+    auto* title = Label::createWithSystemFont(title_, "", 40);
+    title->setTextColor({60, 50, 40});
+    title->setPosition(kPanel.width / 2, kPanel.height - 50);
+    panel->addChild(title);
+    auto* text = Label::createWithSystemFont(text_, "", 34);
+    text->setTextColor({40, 40, 40});
+    text->setPosition(kPanel.width / 2, kPanel.height / 2 + 10);
+    panel->addChild(text);
+    button_ = ColorRect::create({70, 140, 220, 255}, kButton);
+    button_->setPosition((kPanel.width - kButton.width) / 2, 30);
+    panel->addChild(button_);
+    auto* ok = Label::createWithSystemFont("OK", "", 36);
+    ok->setPosition(kButton.width / 2, kButton.height / 2);
+    button_->addChild(ok);
+}
+
+Vec2 MessageBox::getButtonCenter() const {
+    return button_->convertToWorldSpace({kButton.width / 2, kButton.height / 2});
+}
+
+bool MessageBox::isButtonAt(Vec2 point) const {
+    return Rect{{0, 0}, kButton}.containsPoint(button_->convertToNodeSpace(point));
+}
+
+MessageBoxQueue::~MessageBoxQueue() {
+    clear();
+}
+
+void MessageBoxQueue::show(const std::string& text, const std::string& title) {
+    waiting_.emplace_back(text, title);
+    if (current_ == nullptr)
+        openNext();
+}
+
+void MessageBoxQueue::openNext() {
+    if (waiting_.empty())
+        return;
+    auto [text, title] = std::move(waiting_.front());
+    waiting_.pop_front();
+    current_ = MessageBox::create(text, title);
+    current_->retain();
+    EventLog::getInstance().write("message_box", {{"title", title}, {"text", text}});
+}
+
+void MessageBoxQueue::dismiss() {
+    if (current_ == nullptr)
+        return;
+    current_->release();
+    current_ = nullptr;
+    touchId_ = -1;
+    pressedOnButton_ = false;
+    EventLog::getInstance().write("message_box_closed");
+    openNext();
+}
+
+bool MessageBoxQueue::handleTouch(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    if (event.kind == Kind::TouchDown) {
+        if (current_ == nullptr)
+            return false;
+        touchId_ = event.touchId;
+        pressedOnButton_ = current_->isButtonAt(event.position);
+        return true;
+    }
+    if (event.touchId != touchId_ || current_ == nullptr)
+        return false;
+    if (event.kind == Kind::TouchMove)
+        return true;
+    const bool release =
+        event.kind == Kind::TouchUp && pressedOnButton_ && current_->isButtonAt(event.position);
+    touchId_ = -1;
+    pressedOnButton_ = false;
+    if (release)
+        dismiss();
+    return true;
+}
+
+void MessageBoxQueue::visit(Renderer* renderer) {
+    if (current_ != nullptr)
+        current_->visit(renderer, {});
+}
+
+void MessageBoxQueue::clear() {
+    waiting_.clear();
+    if (current_ != nullptr)
+        current_->release();
+    current_ = nullptr;
+    touchId_ = -1;
+}
+
+}  // namespace lark

@@ -1,0 +1,28 @@
+#include "platform/GameApplication.h"
+
+#include "engine/core/Director.h"
+#include "game/FirstScene.h"
+
+void GameApplication::initGLContextAttrs() {
+    lark::GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    auto* director = lark::Director::getInstance();
+    if (director->getOpenGLView() == nullptr) {
+        director->setOpenGLView(lark::GLView::create("My Game"));
+    }
+    director->getOpenGLView()->setDesignResolutionSize(720, 1136, lark::ResolutionPolicy::ExactFit);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    director->runWithScene(createFirstScene(getArguments()));
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    lark::Director::getInstance()->stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    lark::Director::getInstance()->startAnimation();
+}

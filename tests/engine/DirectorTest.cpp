@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/Action.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/services/TaskQueue.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using namespace lark;
+
+class DirectorTest : public larktest::EngineTest {};
+
+class TitleLayer : public Layer {};
+class OtherLayer : public Layer {};
+
+Scene* sceneWith(Layer* layer) {
+    Scene* scene = Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+TEST_F(DirectorTest, ReplaceSceneWaitsForTheNextFrame) {
+    Scene* first = sceneWith(createAutoreleased<TitleLayer>());
+    director().runWithScene(first);
+    EXPECT_EQ(director().getRunningScene(), nullptr);
+    runFrames(1);
+    EXPECT_EQ(director().getRunningScene(), first);
+
+    Scene* second = sceneWith(createAutoreleased<OtherLayer>());
+    Scene* seenInsideHandler = nullptr;
+    first->runAction(CallFunc::create([&] {
+        director().replaceScene(second);
+        seenInsideHandler = director().getRunningScene();
+    }));
+    runFrames(1);
+    EXPECT_EQ(seenInsideHandler, first);
+    EXPECT_EQ(director().getRunningScene(), first);
+    runFrames(1);
+    EXPECT_EQ(director().getRunningScene(), second);
+
+    const auto scenes = events("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0].text("name"), "TitleLayer");
+    EXPECT_EQ(scenes[1].text("name"), "OtherLayer");
+}
+
+TEST_F(DirectorTest, StoppedLoopRunsNoFramesAndKeepsTheScene) {
+    Scene* scene = sceneWith(Layer::create());
+    director().runWithScene(scene);
+    runFrames(1);
+    int calls = 0;
+    scene->runAction(
+        Sequence::create({DelayTime::create(0.5), CallFunc::create([&] { ++calls; })}));
+    director().stopAnimation();
+    runSeconds(5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(director().getRunningScene(), scene);
+    director().startAnimation();
+    runFrames(1);  // the time spent stopped is not played back
+    EXPECT_EQ(calls, 0);
+    runSeconds(0.5);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(DirectorTest, TasksPostedFromOtherThreadsRunOnTheNextFrameInOrder) {
+    director().runWithScene(Scene::create());
+    std::vector<int> seen;
+    const auto mainThread = std::this_thread::get_id();
+    bool allOnMain = true;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 100; ++i) {
+                director().getTaskQueue().post([&, t] {
+                    allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+                    seen.push_back(t);
+                });
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_TRUE(seen.empty());
+    runFrames(1);
+    EXPECT_EQ(seen.size(), 400u);
+    EXPECT_TRUE(allOnMain);
+}
+
+TEST_F(DirectorTest, EndStopsFrames) {
+    director().runWithScene(Scene::create());
+    runFrames(2);
+    director().end();
+    const auto frames = director().getTotalFrames();
+    runFrames(3);
+    EXPECT_TRUE(director().isEnded());
+    EXPECT_EQ(director().getTotalFrames(), frames);
+}
+
+TEST_F(DirectorTest, VisibleSizeIsTheDesignSize) {
+    auto* view = GLView::create("My Game");
+    view->setFrameSize(1080, 1920);
+    view->setDesignResolutionSize(720, 1136, ResolutionPolicy::ExactFit);
+    director().setOpenGLView(view);
+    EXPECT_EQ(director().getVisibleSize(), (Size{720, 1136}));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MessageBox.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using namespace lark;
+
+/// A square node that records what its listener hears.
+struct Probe {
+    Node* node = nullptr;
+    EventListenerTouchOneByOne* listener = nullptr;
+    std::vector<std::string> heard;
+};
+
+class TouchTest : public larktest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene_ = Scene::create();
+        director().runWithScene(scene_);
+        runFrames(1);
+    }
+
+    Probe& addProbe(const std::string& name, int z, bool swallow, bool take = true,
+                    Node* parent = nullptr) {
+        auto probe = std::make_unique<Probe>();
+        probe->node = Node::create();
+        probe->node->setContentSize({100, 100});
+        (parent != nullptr ? parent : scene_)->addChild(probe->node, z);
+        probe->listener = EventListenerTouchOneByOne::create();
+        probe->listener->setSwallowTouches(swallow);
+        Probe* p = probe.get();
+        order_.reserve(16);
+        probe->listener->onTouchBegan = [this, p, name, take](Touch*, Event* event) {
+            EXPECT_EQ(event->getCurrentTarget(), p->node);
+            order_.push_back(name);
+            p->heard.emplace_back("began");
+            return take;
+        };
+        probe->listener->onTouchMoved = [p](Touch*, Event*) { p->heard.emplace_back("moved"); };
+        probe->listener->onTouchEnded = [p](Touch*, Event*) { p->heard.emplace_back("ended"); };
+        probe->listener->onTouchCancelled = [p](Touch*, Event*) {
+            p->heard.emplace_back("cancelled");
+        };
+        director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(probe->listener,
+                                                                                probe->node);
+        probes_.push_back(std::move(probe));
+        return *probes_.back();
+    }
+
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Probe>> probes_;
+    std::vector<std::string> order_;
+};
+
+TEST_F(TouchTest, ListenersAreAskedTopOfTheDrawingFirst) {
+    addProbe("low", 0, false);
+    addProbe("high", 5, false);
+    addProbe("low-later", 0, false);
+    Probe& parent = addProbe("parent", 1, false);
+    addProbe("child-below-parent", -1, false, true, parent.node);
+    addProbe("child-above-parent", 0, false, true, parent.node);
+    touchDown(50, 50);
+    EXPECT_EQ(order_, (std::vector<std::string>{"high", "child-above-parent", "parent",
+                                                "child-below-parent", "low-later", "low"}));
+}
+
+TEST_F(TouchTest, SwallowingClaimStopsTheListenersBeneath) {
+    Probe& bottom = addProbe("bottom", 0, false);
+    Probe& refuses = addProbe("refuses", 2, true, false);
+    Probe& top = addProbe("top", 1, true);
+    touchDown(50, 50);
+    EXPECT_EQ(order_, (std::vector<std::string>{"refuses", "top"}));
+    touchMove(60, 60);
+    touchUp(60, 60);
+    EXPECT_EQ(top.heard, (std::vector<std::string>{"began", "moved", "ended"}));
+    EXPECT_EQ(refuses.heard, (std::vector<std::string>{"began"}));
+    EXPECT_TRUE(bottom.heard.empty());
+}
+
+TEST_F(TouchTest, OnlyClaimersHearMovesAndEndsOfTheirOwnTouch) {
+    Probe& a = addProbe("a", 0, false);
+    Probe& b = addProbe("b", 1, false, false);
+    touchDown(50, 50, 1);
+    touchMove(55, 55, 2);  // a touch nobody claimed
+    touchMove(55, 55, 1);
+    touchCancel(1);
+    touchUp(55, 55, 1);  // already over
+    EXPECT_EQ(a.heard, (std::vector<std::string>{"began", "moved", "cancelled"}));
+    EXPECT_EQ(b.heard, (std::vector<std::string>{"began"}));
+}
+
+TEST_F(TouchTest, HiddenNodesAndFocusLoss) {
+    Probe& hidden = addProbe("hidden", 1, false);
+    hidden.node->setVisible(false);
+    Probe& shown = addProbe("shown", 0, false);
+    touchDown(10, 10);
+    EXPECT_TRUE(hidden.heard.empty());
+    InputEvent focus;
+    focus.kind = InputEvent::Kind::FocusLost;
+    director().handleInput(focus);
+    EXPECT_EQ(shown.heard, (std::vector<std::string>{"began", "cancelled"}));
+    EXPECT_EQ(director().getEventDispatcher()->activeTouchCount(), 0u);
+}
+
+TEST_F(TouchTest, RemovedNodesHearNothingMore) {
+    Probe& probe = addProbe("gone", 0, false);
+    touchDown(10, 10);
+    scene_->removeChild(probe.node);
+    touchUp(10, 10);
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"began"}));
+}
+
+class MenuTest : public larktest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        larktest::writePngHeader(assets() / "btn.png", 100, 60);
+        larktest::writePngHeader(assets() / "btnDown.png", 100, 60);
+        scene_ = Scene::create();
+        director().runWithScene(scene_);
+        item_ = MenuItemImage::create("btn.png", "btnDown.png", [this](Ref* sender) {
+            EXPECT_EQ(sender, item_);
+            ++fired_;
+        });
+        item_->setPosition(200, 300);
+        menu_ = Menu::create({item_});
+        menu_->setPosition(0, 0);
+        scene_->addChild(menu_, 1);
+        runFrames(1);
+    }
+    Scene* scene_ = nullptr;
+    Menu* menu_ = nullptr;
+    MenuItemImage* item_ = nullptr;
+    int fired_ = 0;
+};
+
+TEST_F(MenuTest, PressShowsSelectedPictureAndReleaseInsideFires) {
+    touchDown(210, 310);
+    EXPECT_EQ(item_->getImageName(), "btnDown.png");
+    EXPECT_EQ(fired_, 0);
+    touchUp(240, 320);
+    EXPECT_EQ(item_->getImageName(), "btn.png");
+    EXPECT_EQ(fired_, 1);
+}
+
+TEST_F(MenuTest, ReleaseOutsideDoesNotFire) {
+    touchDown(200, 300);
+    touchMove(400, 300);
+    EXPECT_EQ(item_->getImageName(), "btn.png");
+    touchUp(400, 300);
+    EXPECT_EQ(fired_, 0);
+    tap(400, 300);  // beside the button: not taken at all
+    EXPECT_EQ(fired_, 0);
+}
+
+TEST_F(MenuTest, MenuSwallowsWhatItTakes) {
+    bool beneathAsked = false;
+    Node* beneath = Node::create();
+    beneath->setContentSize({720, 1136});
+    scene_->addChild(beneath, 0);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) { return beneathAsked = true; };
+    director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, beneath);
+    tap(200, 300);
+    EXPECT_FALSE(beneathAsked);
+    tap(500, 800);
+    EXPECT_TRUE(beneathAsked);
+}
+
+TEST_F(MenuTest, DisabledOrHiddenButtonsDoNotFire) {
+    item_->setEnabled(false);
+    tap(200, 300);
+    item_->setEnabled(true);
+    item_->setVisible(false);
+    tap(200, 300);
+    EXPECT_EQ(fired_, 0);
+}
+
+TEST_F(MenuTest, MessageBoxBlocksTouchesBeneathUntilDismissed) {
+    showMessageBox("first", "T1");
+    showMessageBox("second", "T2");
+    tap(200, 300);
+    EXPECT_EQ(fired_, 0);
+    auto& boxes = director().getMessageBoxes();
+    ASSERT_TRUE(boxes.isShowing());
+    EXPECT_EQ(boxes.current()->getMessage(), "first");
+    EXPECT_EQ(boxes.waitingCount(), 1u);
+    const Vec2 ok = boxes.current()->getButtonCenter();
+    tap(ok.x, ok.y);
+    EXPECT_EQ(boxes.current()->getMessage(), "second");
+    tap(ok.x, ok.y);
+    EXPECT_FALSE(boxes.isShowing());
+    tap(200, 300);
+    EXPECT_EQ(fired_, 1);
+
+    const auto opened = events("message_box");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].text("title"), "T1");
+    EXPECT_EQ(opened[1].text("text"), "second");
+    EXPECT_EQ(events("message_box_closed").size(), 2u);
+}
+
+TEST_F(MenuTest, TouchBegunBeforeABoxOpensStillEnds) {
+    touchDown(200, 300);
+    showMessageBox("late", "T");
+    touchUp(200, 300);
+    EXPECT_EQ(fired_, 1);
+}
+
+}  // namespace

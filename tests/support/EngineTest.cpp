@@ -1,0 +1,142 @@
+#include "tests/support/EngineTest.h"
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <random>
+
+#include <unistd.h>
+
+#include "engine/services/Audio.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
+
+namespace larktest {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("larkspan-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void writePngHeader(const fs::path& path, int width, int height) {
+    fs::create_directories(path.parent_path());
+    const unsigned char header[24] = {0x89,
+                                      'P',
+                                      'N',
+                                      'G',
+                                      '\r',
+                                      '\n',
+                                      0x1a,
+                                      '\n',
+                                      0,
+                                      0,
+                                      0,
+                                      13,
+                                      'I',
+                                      'H',
+                                      'D',
+                                      'R',
+                                      static_cast<unsigned char>(width >> 24),
+                                      static_cast<unsigned char>(width >> 16),
+                                      static_cast<unsigned char>(width >> 8),
+                                      static_cast<unsigned char>(width),
+                                      static_cast<unsigned char>(height >> 24),
+                                      static_cast<unsigned char>(height >> 16),
+                                      static_cast<unsigned char>(height >> 8),
+                                      static_cast<unsigned char>(height)};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(header), 24);
+}
+
+void writeTextFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void EngineTest::SetUp() {
+    lark::Director::destroyInstance();
+    lark::EventLog::getInstance().clear();
+    lark::EventLog::getInstance().setFrame(0);
+    lark::Audio::getInstance().reset();
+    backend_ = lark::makeNullBackend();
+    nullRenderer_ = static_cast<lark::NullRenderer*>(backend_->renderer.get());
+    nullAudio_ = static_cast<lark::NullAudio*>(backend_->audio.get());
+    director().setRenderer(nullRenderer_);
+    director().setClock(&clock_);
+    lark::Audio::getInstance().setDevice(nullAudio_);
+    lark::FileUtils::getInstance().setAssetRoot(assets().string());
+    lark::KeyValueStore::getInstance().open(dataDir().string());
+}
+
+void EngineTest::TearDown() {
+    lark::Director::destroyInstance();
+    lark::Audio::getInstance().reset();
+    lark::KeyValueStore::getInstance().close();
+}
+
+void EngineTest::useAssetRoot(const fs::path& root) {
+    lark::FileUtils::getInstance().setAssetRoot(root.string());
+}
+
+void EngineTest::runFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        clock_.advance(director().getAnimationInterval());
+        director().drawFrame();
+    }
+}
+
+void EngineTest::runSeconds(double seconds) {
+    runFrames(static_cast<int>(std::lround(seconds * 60)));
+}
+
+void EngineTest::input(lark::InputEvent::Kind kind, float x, float y, int id) {
+    lark::InputEvent event;
+    event.kind = kind;
+    event.position = {x, y};
+    event.touchId = id;
+    director().handleInput(event);
+}
+
+void EngineTest::touchDown(float x, float y, int id) {
+    input(lark::InputEvent::Kind::TouchDown, x, y, id);
+}
+void EngineTest::touchMove(float x, float y, int id) {
+    input(lark::InputEvent::Kind::TouchMove, x, y, id);
+}
+void EngineTest::touchUp(float x, float y, int id) {
+    input(lark::InputEvent::Kind::TouchUp, x, y, id);
+}
+void EngineTest::touchCancel(int id) {
+    input(lark::InputEvent::Kind::TouchCancel, 0, 0, id);
+}
+
+void EngineTest::tap(float x, float y) {
+    touchDown(x, y);
+    runFrames(1);
+    touchUp(x, y);
+    runFrames(1);
+}
+
+void EngineTest::pressBack() {
+    for (const auto kind : {lark::InputEvent::Kind::KeyDown, lark::InputEvent::Kind::KeyUp}) {
+        lark::InputEvent event;
+        event.kind = kind;
+        event.key = lark::KeyCode::Back;
+        director().handleInput(event);
+    }
+}
+
+std::vector<lark::LogEvent> EngineTest::events(const std::string& type) const {
+    return lark::EventLog::getInstance().eventsOfType(type);
+}
+
+}  // namespace larktest

@@ -1,0 +1,76 @@
+#pragma once
+
+// A fixture that runs the real engine on the null backend and a virtual clock, with the
+// store in a fresh temporary folder and assets under a folder the test chooses.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/null/NullBackend.h"
+#include "engine/core/Director.h"
+#include "engine/services/EventLog.h"
+
+namespace larktest {
+
+/// A temporary folder removed with the object.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+/// Writes a file holding just the PNG signature and header of a w x h image (enough for the
+/// null backend, which reads only the size).
+void writePngHeader(const std::filesystem::path& path, int width, int height);
+void writeTextFile(const std::filesystem::path& path, const std::string& text);
+
+class EngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Points asset names at a folder (default: a fresh empty one, see assets()).
+    void useAssetRoot(const std::filesystem::path& root);
+    const std::filesystem::path& assets() const { return assets_.path(); }
+    const std::filesystem::path& dataDir() const { return data_.path(); }
+
+    void runFrames(int count);
+    /// Runs frames for this many seconds of virtual time at 60 frames per second.
+    void runSeconds(double seconds);
+
+    void touchDown(float x, float y, int id = 0);
+    void touchMove(float x, float y, int id = 0);
+    void touchUp(float x, float y, int id = 0);
+    void touchCancel(int id = 0);
+    /// Down and up at one point, with a frame after each.
+    void tap(float x, float y);
+    /// Press and release of the Back key.
+    void pressBack();
+
+    lark::NullRenderer& renderer() { return *nullRenderer_; }
+    lark::NullAudio& audio() { return *nullAudio_; }
+    lark::Director& director() { return *lark::Director::getInstance(); }
+    std::vector<lark::LogEvent> events(const std::string& type) const;
+
+  private:
+    void input(lark::InputEvent::Kind kind, float x, float y, int id);
+
+    TempDir assets_;
+    TempDir data_;
+    std::unique_ptr<lark::Backend> backend_;
+    lark::NullRenderer* nullRenderer_ = nullptr;
+    lark::NullAudio* nullAudio_ = nullptr;
+    lark::VirtualClock clock_;
+};
+
+}  // namespace larktest
