@@ -22,6 +22,17 @@ float peak(const Pcm& pcm) {
     return p;
 }
 
+float rms(const Pcm& pcm) {
+    if (pcm.data.empty()) {
+        return 0.0f;
+    }
+    double sum = 0.0;
+    for (float s : pcm.data) {
+        sum += static_cast<double>(s) * s;
+    }
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(pcm.data.size())));
+}
+
 void normalise(Pcm& pcm, float target) {
     const float p = peak(pcm);
     if (p <= 0.0f) {

@@ -25,6 +25,9 @@ Pcm silence(int rate, int channels, double seconds);
 /// Largest absolute sample value.
 float peak(const Pcm& pcm);
 
+/// Root mean square of all samples.
+float rms(const Pcm& pcm);
+
 /// Scales so the peak becomes `target`; a silent buffer stays silent.
 void normalise(Pcm& pcm, float target);
 

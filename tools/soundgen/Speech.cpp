@@ -1,5 +1,6 @@
 #include "tools/soundgen/Speech.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -11,7 +12,9 @@
 namespace lark::sound {
 namespace {
 
-constexpr float kVoiceLevel = 0.75f;
+// The characters should sound equally loud: level by power, with a ceiling for the peaks.
+constexpr float kVoiceRms = 0.11f;
+constexpr float kVoicePeak = 0.85f;
 constexpr double kPhraseGap = 0.08;  // seconds between two phrases of one file
 
 bool speakPhrase(const VoiceLine& line, const std::string& scratch, Pcm& out, std::string& error) {
@@ -43,7 +46,7 @@ bool speakPhrase(const VoiceLine& line, const std::string& scratch, Pcm& out, st
         error = "espeak-ng said nothing for " + std::string(line.name);
         return false;
     }
-    normalise(out, kVoiceLevel);
+    normalise(out, std::min(kVoicePeak, peak(out) * kVoiceRms / rms(out)));
     fadeEnds(out, 0.004);
     return true;
 }
