@@ -1,0 +1,25 @@
+#pragma once
+
+/// Generation of the whole asset folder: pictures, effects, music, voices, font, licences.
+
+#include <string>
+#include <vector>
+
+namespace lark::art {
+
+/// What one generation run produced or found wrong.
+struct GenReport {
+    std::vector<std::string> written;  ///< asset names written
+    std::vector<std::string> errors;   ///< one line per failure
+};
+
+/// The PNG bytes of one picture by asset name; empty when no painter knows the name.
+std::string renderPicture(const std::string& name);
+
+/// Writes every picture of the asset list under outDir.
+void generatePictures(const std::string& outDir, GenReport& report);
+
+/// Writes one file, creating its folders; false on failure.
+bool writeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace lark::art

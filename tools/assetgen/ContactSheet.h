@@ -1,0 +1,17 @@
+#pragma once
+
+/// Review sheets: every piece and hint on a board, and every screen's pictures side by side.
+
+#include "tools/assetgen/Canvas.h"
+
+namespace lark::art {
+
+/// All pieces, their hints and the target cell, laid out on board-coloured cells.
+Canvas piecesSheet();
+/// The game screen as the game lays it out: a figure of targets, a hint, pieces, controls;
+/// in colour and, beside it, in greyscale.
+Canvas gameMock();
+/// Every other picture, scaled into labelled tiles.
+Canvas screensSheet();
+
+}  // namespace lark::art

@@ -1,0 +1,44 @@
+#pragma once
+
+/// The painters of every picture the game loads, by asset name.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "tools/assetgen/Canvas.h"
+
+namespace lark::art {
+
+/// Asset name -> painter of that picture.
+using PictureBook = std::map<std::string, std::function<Canvas()>>;
+
+/// One text in the three languages.
+struct Tri {
+    const char* tw;
+    const char* cn;
+    const char* en;
+    /// The text for a language code ("TW", "CN", "EN").
+    const char* in(std::string_view lang) const {
+        return lang == "TW" ? tw : lang == "CN" ? cn : en;
+    }
+};
+
+/// Registers the painter of an asset name for each language ("prefix" + code + ".png").
+void addPerLanguage(PictureBook& book, const std::string& prefix,
+                    const std::function<Canvas(std::string_view lang)>& paint);
+
+/// Pieces, hints, the target cell, the game backgrounds and controls, the heads.
+void addGamePictures(PictureBook& book);
+/// The title, zone and stage selection screens.
+void addMenuPictures(PictureBook& book);
+/// Result, finish, rate and settings dialogs.
+void addDialogPictures(PictureBook& book);
+/// Coin shop, free coins and more games.
+void addCoinPictures(PictureBook& book);
+
+/// Every painter, keyed by asset name.
+const PictureBook& pictureBook();
+
+}  // namespace lark::art
