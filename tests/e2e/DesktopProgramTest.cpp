@@ -24,10 +24,9 @@ int runProgram(const std::string& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// True when the picture is more than one flat colour (a blank frame is a broken one).
-// Without SDL the program draws nothing, so there is nothing to look at.
-bool showsSomething(const std::filesystem::path& png) {
 #ifdef LARKSPAN_HAVE_SDL
+// True when the picture is more than one flat colour (a blank frame is a broken one).
+bool showsSomething(const std::filesystem::path& png) {
     SDL_Surface* loaded = IMG_Load(png.c_str());
     if (!loaded)
         return false;
@@ -45,11 +44,8 @@ bool showsSomething(const std::filesystem::path& png) {
     }
     SDL_FreeSurface(image);
     return varied;
-#else
-    (void)png;
-    return true;
-#endif
 }
+#endif
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -94,6 +90,8 @@ TEST_F(DesktopProgramTest, ScriptDumpsTheSceneTree) {
     EXPECT_NE(tree.find(R"("children":[)"), std::string::npos);
 }
 
+// Only the SDL backend keeps pixels to take screenshots of.
+#ifdef LARKSPAN_HAVE_SDL
 struct ScreenshotCase {
     const char* name;
     const char* options;
@@ -128,5 +126,6 @@ TEST_F(DesktopProgramTest, ScreenshotsAreDesignSizedPicturesOfTheScene) {
         }
     }
 }
+#endif
 
 }  // namespace
