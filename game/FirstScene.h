@@ -1,6 +1,7 @@
 #pragma once
 
-/// Chooses the scene the game opens with, from the game's own command-line options.
+/// The scenes that stand in for the title and stage-selection screens until those exist,
+/// and the game's own command-line options.
 
 #include <string>
 #include <vector>
@@ -9,5 +10,10 @@ namespace lark {
 class Scene;
 }
 
-/// The first scene for these options (unknown options are reported and ignored).
+/// The first scene for these options: `--stage Z:S` opens the game at zone Z, stage S;
+/// otherwise a launch screen that opens the game where the player left zone 1.
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments);
+/// Where the game's Back leads for now: the launch screen.
+lark::Scene* createStageSelectionScene();
+/// Opens a stage as the stage selection would, with the language loaded as the title would.
+lark::Scene* createGameSceneAt(int zone, int stage);

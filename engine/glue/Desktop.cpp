@@ -119,6 +119,7 @@ int DesktopRunner::prepare() {
             return 2;
         }
     }
+    EventLog::getInstance().setKeepInMemory(false);
     if (!options_.eventsPath.empty() && !EventLog::getInstance().open(options_.eventsPath)) {
         std::fprintf(stderr, "larkspan: cannot write the event log %s\n",
                      options_.eventsPath.c_str());

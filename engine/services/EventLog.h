@@ -46,6 +46,8 @@ class EventLog {
 
     void write(std::string type, std::vector<std::pair<std::string, JsonScalar>> fields = {});
 
+    /// Whether events are also kept in memory (tests read them; a long run should not).
+    void setKeepInMemory(bool keep) { keep_ = keep; }
     /// Events kept in memory since the last clear.
     const std::vector<LogEvent>& events() const { return events_; }
     /// Events of one type.
@@ -58,6 +60,7 @@ class EventLog {
     std::FILE* file_ = nullptr;
     std::uint64_t frame_ = 0;
     std::vector<LogEvent> events_;
+    bool keep_ = true;
 };
 
 }  // namespace lark
