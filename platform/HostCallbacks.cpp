@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/core/Director.h"
-#include "engine/services/Log.h"
 #include "engine/ui/MessageBox.h"
 #include "game/GameData.h"
 
@@ -18,12 +17,8 @@ std::optional<HostMessage> purchaseMessage(int coins, const std::string& languag
     return std::nullopt;
 }
 
+// The amount is taken as the host sends it; the record keeps the balance at 0 or above.
 void creditPurchase(int coins) {
-    if (coins <= 0) {
-        // A purchase never takes coins away, and "Received -50 coins" would only confuse.
-        lark::log("host", "ignored a purchase of " + std::to_string(coins) + " coins");
-        return;
-    }
     GameData* data = GameData::getInstance();
     data->setUserCoinDiff(coins);
     data->coinsChanged = true;

@@ -17,7 +17,8 @@ struct HostMessage {
 std::optional<HostMessage> purchaseMessage(int coins, const std::string& language);
 
 /// Credits a completed purchase, flags the coin labels and confirms it. Main thread only.
-/// An amount of 0 or less is a host fault: it is logged and credits nothing.
+/// Any amount goes through the player record, so a negative one never takes the balance
+/// below 0.
 void creditPurchase(int coins);
 
 /// Queues a purchase for the main thread. Any thread.

@@ -168,6 +168,30 @@ TEST_F(HostBridgeTest, PurchaseOf945InTraditionalChinese) {
     EXPECT_EQ(boxes().current()->getTitle(), "訊息");
 }
 
+TEST_F(HostBridgeTest, CallbacksFromAJavaThreadRunOnTheMainThread) {
+    // The host's worker has called both callbacks and ended before this thread goes on, so
+    // whatever they changed by now was changed on that worker.
+    ASSERT_TRUE(hostDeliversPurchase(945));
+    ASSERT_TRUE(hostDeliversMessage("from a worker", "訊息"));
+    EXPECT_EQ(data().getUserCoin(), 300);
+    EXPECT_FALSE(data().coinsChanged);
+    EXPECT_FALSE(boxes().isShowing());
+    EXPECT_TRUE(events("message_box").empty());
+    EXPECT_EQ(director().getTaskQueue().pendingCount(), 2u);
+
+    // The next frame, run here on the main thread, does the work, in the order called.
+    runFrames(1);
+    const auto frame = director().getTotalFrames();
+    EXPECT_EQ(data().getUserCoin(), 300 + 945);
+    EXPECT_TRUE(data().coinsChanged);
+    const auto shown = events("message_box");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text("text"), "恭喜獲得945金幣");
+    EXPECT_EQ(shown[0].frame, frame);
+    EXPECT_EQ(closeAllBoxes(), (std::vector<std::string>{"恭喜獲得945金幣", "from a worker"}));
+    EXPECT_EQ(director().getTaskQueue().pendingCount(), 0u);
+}
+
 TEST_F(HostBridgeTest, TwoPurchasesCreditBothAndShowTwoBoxes) {
     data().language = "CN";
     ASSERT_TRUE(hostDeliversPurchase(300));
@@ -180,13 +204,17 @@ TEST_F(HostBridgeTest, TwoPurchasesCreditBothAndShowTwoBoxes) {
     EXPECT_EQ(shown[0].text("title"), "讯息");
 }
 
-TEST_F(HostBridgeTest, NonPositiveAmountsCreditNothingAndSayNothing) {
+TEST_F(HostBridgeTest, NegativeAmountsLeaveTheBalanceAtZeroOrAbove) {
     data().setUserCoinDiff(-250);  // 50 left
-    for (const int coins : {-500, 0})
+    for (const int coins : {-30, 0, -500})
         ASSERT_TRUE(hostDeliversPurchase(coins));
     runFrames(1);
-    EXPECT_EQ(data().getUserCoin(), 50);
-    EXPECT_FALSE(boxes().isShowing());
+    EXPECT_EQ(data().getUserCoin(), 0);
+    EXPECT_EQ(closeAllBoxes(),
+              (std::vector<std::string>{"恭喜獲得-30金幣", "恭喜獲得0金幣", "恭喜獲得-500金幣"}));
+    ASSERT_TRUE(hostDeliversPurchase(945));
+    runFrames(1);
+    EXPECT_EQ(data().getUserCoin(), 945);
 }
 
 TEST_F(HostBridgeTest, RewardedVideoPaysOnlyWhenWatched) {

@@ -111,13 +111,26 @@ TEST_F(NoHostTest, PurchaseInAnUnknownLanguageCreditsWithoutABox) {
     EXPECT_FALSE(boxes().isShowing());
 }
 
-TEST_F(NoHostTest, NonPositivePurchasesAreIgnored) {
-    for (const int coins : {-1, -100000, 0, INT_MIN})
-        creditPurchase(coins);
-    EXPECT_EQ(data().getUserCoin(), 300);
-    EXPECT_FALSE(data().coinsChanged);
-    EXPECT_FALSE(boxes().isShowing());
-    EXPECT_EQ(events("log").size(), 4u);
+TEST_F(NoHostTest, NonPositivePurchasesGoThroughTheRecordAndNeverGoBelowZero) {
+    struct Case {
+        int coins;
+        int balance;  // after the purchase, starting from the balance before it
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 300, "恭喜獲得0金幣"},           {-100, 200, "恭喜獲得-100金幣"},
+        {-100000, 0, "恭喜獲得-100000金幣"}, {INT_MIN, 0, "恭喜獲得-2147483648金幣"},
+        {945, 945, "恭喜獲得945金幣"},
+    };
+    for (const Case& c : cases) {
+        data().coinsChanged = false;
+        creditPurchase(c.coins);
+        EXPECT_EQ(data().getUserCoin(), c.balance) << c.coins;
+        EXPECT_TRUE(data().coinsChanged) << c.coins;
+        ASSERT_TRUE(boxes().isShowing()) << c.coins;
+        EXPECT_EQ(boxes().current()->getMessage(), c.text);
+        boxes().dismiss();
+    }
 }
 
 TEST_F(NoHostTest, PostedCallbacksRunOnTheMainThreadAtTheNextFrame) {
