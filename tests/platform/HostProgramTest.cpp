@@ -58,16 +58,25 @@ class HostProgramTest : public ::testing::Test {
     larktest::TempDir dir_;
 };
 
-TEST_F(HostProgramTest, PayThroughTheHostIsStoredAndSurvivesTheRun) {
+TEST_F(HostProgramTest, PayThroughTheHostIsStoredShownAndSurvivesTheRun) {
     ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 2\npay 945\nframes 2\n"), 0)
         << readFile(path("stderr.txt"));
     EXPECT_EQ(storedCoins(), 300 + 945);
-    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "pay 945\npay 60000\n"), 0);
-    EXPECT_EQ(storedCoins(), 300 + 945 + 945 + 60000);
-    const std::string log = events();
-    EXPECT_NE(log.find(R"("type":"log","tag":"main","text":"larkspan_app_init")"),
+    const std::string first = events();
+    EXPECT_NE(first.find(R"("type":"log","tag":"main","text":"larkspan_app_init")"),
               std::string::npos)
-        << log;
+        << first;
+    EXPECT_NE(first.find(R"("type":"store","key":"iUserCoin","value":1245)"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find(R"("type":"message_box","title":"訊息","text":"恭喜獲得945金幣")"),
+              std::string::npos)
+        << first;
+
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "pay 945\npay 60000\nframes 1\nok\nframes 1\n"), 0);
+    EXPECT_EQ(storedCoins(), 300 + 945 + 945 + 60000);
+    const std::string second = events();
+    EXPECT_NE(second.find(R"("text":"恭喜獲得945金幣")"), std::string::npos) << second;
+    EXPECT_NE(second.find(R"("text":"恭喜獲得60000金幣")"), std::string::npos) << second;
 }
 
 TEST_F(HostProgramTest, MessageThroughTheHostKeepsEmoji) {
