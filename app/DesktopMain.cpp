@@ -14,8 +14,9 @@ int runDesktopProgram(const std::vector<std::string>& args,
         std::fprintf(stderr, "larkspan: %s\n%s", error.c_str(), lark::desktopUsage().c_str());
         return 2;
     }
-    if (options.assetsDir.empty())
+    if (options.assetsDir.empty()) {
         options.assetsDir = LARKSPAN_ASSET_DIR;
+    }
     auto backend = makeDesktopBackend(options, error);
     if (!backend) {
         std::fprintf(stderr, "larkspan: %s\n", error.c_str());
@@ -23,8 +24,9 @@ int runDesktopProgram(const std::vector<std::string>& args,
     }
     auto arguments = options.appArguments;
     lark::DesktopRunner runner(std::move(options), std::move(backend));
-    if (const int code = runner.prepare(); code != 0)
+    if (const int code = runner.prepare(); code != 0) {
         return code;
+    }
     initApp(runner);
     lark::Application* app = lark::Application::getInstance();
     app->setArguments(std::move(arguments));

@@ -24,8 +24,9 @@ HostCallResult callHostMethod(const char* className, const std::string& method,
     result.found = lark::JniHelper::getStaticMethodInfo(info, className, method.c_str(),
                                                         signatureText(signature));
     logCall(method, signature, result.found);
-    if (!result.found)
+    if (!result.found) {
         return result;
+    }
     if (signature == HostSignature::VoidInt) {
         const jint value = info.env->CallStaticIntMethod(info.classID, info.methodID);
         result.value = lark::JniHelper::clearException(info.env, method) ? 0 : value;

@@ -8,12 +8,15 @@
 
 std::optional<HostMessage> purchaseMessage(int coins, const std::string& language) {
     const std::string amount = std::to_string(coins);
-    if (language == "TW")
+    if (language == "TW") {
         return HostMessage{"恭喜獲得" + amount + "金幣", "訊息"};
-    if (language == "CN")
+    }
+    if (language == "CN") {
         return HostMessage{"恭喜获得" + amount + "金币", "讯息"};
-    if (language == "EN")
+    }
+    if (language == "EN") {
         return HostMessage{"Received " + amount + " coins", "Message"};
+    }
     return std::nullopt;
 }
 
@@ -22,8 +25,9 @@ void creditPurchase(int coins) {
     GameData* data = GameData::getInstance();
     data->setUserCoinDiff(coins);
     data->coinsChanged = true;
-    if (const auto message = purchaseMessage(coins, data->language))
+    if (const auto message = purchaseMessage(coins, data->language)) {
         lark::showMessageBox(message->text, message->title);
+    }
 }
 
 void postPaySuccess(int coins) {

@@ -16,8 +16,9 @@ constexpr char kPayFromWorker[] = "payFromWorker";
 constexpr char kMessageFromWorker[] = "messageFromWorker";
 
 bool lookUp(lark::JniMethodInfo& info, const char* method, const char* signature) {
-    if (lark::JniHelper::getStaticMethodInfo(info, AppActivityClassName, method, signature))
+    if (lark::JniHelper::getStaticMethodInfo(info, AppActivityClassName, method, signature)) {
         return true;
+    }
     lark::log("host", std::string("the host has no ") + method + signature);
     return false;
 }
@@ -26,15 +27,17 @@ bool lookUp(lark::JniMethodInfo& info, const char* method, const char* signature
 
 std::pair<std::string, std::string> splitMessageArgument(const std::string& argument) {
     const auto bar = argument.rfind('|');
-    if (bar == std::string::npos)
+    if (bar == std::string::npos) {
         return {argument, ""};
+    }
     return {argument.substr(0, bar), argument.substr(bar + 1)};
 }
 
 bool hostDeliversPurchase(int coins) {
     lark::JniMethodInfo info;
-    if (!lookUp(info, kPayFromWorker, "(I)V"))
+    if (!lookUp(info, kPayFromWorker, "(I)V")) {
         return false;
+    }
     info.env->CallStaticVoidMethod(info.classID, info.methodID, static_cast<jint>(coins));
     const bool threw = lark::JniHelper::clearException(info.env, kPayFromWorker);
     info.env->DeleteLocalRef(info.classID);
@@ -43,8 +46,9 @@ bool hostDeliversPurchase(int coins) {
 
 bool hostDeliversMessage(const std::string& text, const std::string& title) {
     lark::JniMethodInfo info;
-    if (!lookUp(info, kMessageFromWorker, "(Ljava/lang/String;Ljava/lang/String;)V"))
+    if (!lookUp(info, kMessageFromWorker, "(Ljava/lang/String;Ljava/lang/String;)V")) {
         return false;
+    }
     JNIEnv* env = info.env;
     jstring javaText = lark::JniHelper::newStringUtf8(env, text);
     jstring javaTitle = lark::JniHelper::newStringUtf8(env, title);
@@ -55,8 +59,9 @@ bool hostDeliversMessage(const std::string& text, const std::string& title) {
     }
     for (jobject local : {static_cast<jobject>(javaText), static_cast<jobject>(javaTitle),
                           static_cast<jobject>(info.classID)}) {
-        if (local != nullptr)
+        if (local != nullptr) {
             env->DeleteLocalRef(local);
+        }
     }
     return delivered;
 }

@@ -53,8 +53,9 @@ class HostBridgeTest : public larktest::EngineTest {
     }
     std::vector<bool> foundFlags() const {
         std::vector<bool> flags;
-        for (const auto& event : events("host_call"))
+        for (const auto& event : events("host_call")) {
             flags.push_back(event.text("found") == "true");
+        }
         return flags;
     }
 };
@@ -90,8 +91,9 @@ TEST_F(HostBridgeTest, InstalledTitlesFollowTheHostOptions) {
         {"IsDownloadProjectAmberly", 1}, {"IsDownloadProjectBellwort", 0},
         {"IsDownloadProjectCorvane", 0}, {"IsDownloadProjectDunmere", 0},
         {"IsDownloadProjectElsket", 1},  {"IsDownloadProjectFennick", 0}};
-    for (const auto& [method, expected] : cases)
+    for (const auto& [method, expected] : cases) {
         EXPECT_EQ(host().CallJavaVoidInt(method), expected) << method;
+    }
     EXPECT_EQ(foundFlags(), std::vector<bool>(cases.size(), true));
 }
 
@@ -206,8 +208,9 @@ TEST_F(HostBridgeTest, TwoPurchasesCreditBothAndShowTwoBoxes) {
 
 TEST_F(HostBridgeTest, NegativeAmountsLeaveTheBalanceAtZeroOrAbove) {
     data().setUserCoinDiff(-250);  // 50 left
-    for (const int coins : {-30, 0, -500})
+    for (const int coins : {-30, 0, -500}) {
         ASSERT_TRUE(hostDeliversPurchase(coins));
+    }
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), 0);
     EXPECT_EQ(closeAllBoxes(),
@@ -259,8 +262,9 @@ TEST_F(HostBridgeTest, ManyJavaThreadsAtOnceLoseNothingAndRunNothingTwice) {
     ASSERT_EQ(texts.size(), 2u * kThreads * kCallsEach);
     std::multiset<std::string> crowd(texts.begin() + kThreads * kCallsEach, texts.end());
     for (int t = 0; t < kThreads; ++t) {
-        for (int i = 0; i < kCallsEach; ++i)
+        for (int i = 0; i < kCallsEach; ++i) {
             EXPECT_EQ(crowd.count(std::to_string(t) + "-" + std::to_string(i)), 1u);
+        }
     }
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), 300 + kThreads * kCallsEach * kCoins);
@@ -282,8 +286,9 @@ TEST_F(HostBridgeTest, MessageBoxTextsCrossAsUtf16) {
         {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},         // a pair in the wrong order
         {u"", ""},
     };
-    for (const TextCase& c : cases)
+    for (const TextCase& c : cases) {
         larktest::hostMessageFromWorker(c.java, u"\U0001F4AC Title");
+    }
     runFrames(1);
     for (const TextCase& c : cases) {
         ASSERT_TRUE(boxes().isShowing());

@@ -55,8 +55,9 @@ TEST(SplitMessageArgumentTest, SplitsAtTheLastBar) {
         {"no title", {"no title", ""}},
         {"|", {"", ""}},
     };
-    for (const auto& [argument, expected] : cases)
+    for (const auto& [argument, expected] : cases) {
         EXPECT_EQ(splitMessageArgument(argument), expected) << argument;
+    }
 }
 
 class NoHostTest : public larktest::EngineTest {
@@ -88,8 +89,9 @@ TEST_F(NoHostTest, EveryHostMethodCountsAsMissing) {
     EXPECT_EQ(calls[0].toJson(), R"({"frame":0,"type":"host_call",)"
                                  R"("method":"IsDownloadProjectAmberly","signature":"()I",)"
                                  R"("found":false})");
-    for (const auto& call : calls)
+    for (const auto& call : calls) {
         EXPECT_EQ(call.text("found"), "false");
+    }
     EXPECT_EQ(calls[2].text("method"), "showAd");
     EXPECT_EQ(calls[3].text("signature"), "()V");
 }

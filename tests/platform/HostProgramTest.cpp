@@ -30,8 +30,9 @@ int storedInteger(const std::filesystem::path& database, const std::string& key)
         if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &statement,
                                nullptr) == SQLITE_OK) {
             sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(statement) == SQLITE_ROW)
+            if (sqlite3_step(statement) == SQLITE_ROW) {
                 value = sqlite3_column_int(statement, 0);
+            }
         }
         sqlite3_finalize(statement);
     }

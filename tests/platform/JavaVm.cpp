@@ -16,8 +16,11 @@ JNIEnv* createJavaVm() {
         "-Xrs",  // leave the test program's signals alone
         "-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1"};
     std::vector<JavaVMOption> vmOptions;
-    for (auto& option : options)
+    vmOptions.reserve(options.size());
+    vmOptions.reserve(options.size());
+    for (auto& option : options) {
         vmOptions.push_back({option.data(), nullptr});
+    }
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
     args.nOptions = static_cast<jint>(vmOptions.size());
@@ -25,13 +28,15 @@ JNIEnv* createJavaVm() {
     args.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
     void* env = nullptr;
-    if (JNI_CreateJavaVM(&vm, &env, &args) != JNI_OK)
+    if (JNI_CreateJavaVM(&vm, &env, &args) != JNI_OK) {
         return nullptr;
+    }
     auto* jni = static_cast<JNIEnv*>(env);
     // As the launcher does: the host loads the game's library, whose load hook binds the JVM.
     jclass activity = jni->FindClass(kActivity);
-    if (activity == nullptr)
+    if (activity == nullptr) {
         return nullptr;
+    }
     jni->CallStaticVoidMethod(activity,
                               jni->GetStaticMethodID(activity, "loadNativeLibrary", "()V"));
     if (jni->ExceptionCheck()) {

@@ -39,8 +39,9 @@ TEST(Utf16Test, UnpairedSurrogatesBecomeReplacementCharacters) {
         {u"\xD83D\xD83D\xDE00", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},  // the second high pairs
         {u"\U0001F600\xDE00", "\xF0\x9F\x98\x80\xEF\xBF\xBD"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(lark::utf16ToUtf8(c.utf16), c.utf8);
+    }
 }
 
 TEST(Utf16Test, MalformedUtf8BecomesOneReplacementPerBadByte) {
@@ -54,8 +55,9 @@ TEST(Utf16Test, MalformedUtf8BecomesOneReplacementPerBadByte) {
         {u"a\uFFFD", "a\xE8"},                              // cut at the end
         {u"\uFFFD", "\xFF"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(lark::utf8ToUtf16(c.utf8), c.utf16) << c.utf8.size();
+    }
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ ClassCache& classCache() {
 struct ThreadDetacher {
     JavaVM* vm = nullptr;
     ~ThreadDetacher() {
-        if (vm != nullptr)
+        if (vm != nullptr) {
             vm->DetachCurrentThread();
+        }
     }
 };
 
@@ -46,16 +47,20 @@ JavaVM* JniHelper::getJavaVM() {
 
 JNIEnv* JniHelper::getEnv() {
     JavaVM* vm = g_vm.load();
-    if (vm == nullptr)
+    if (vm == nullptr) {
         return nullptr;
+    }
     void* env = nullptr;
     const jint status = vm->GetEnv(&env, JNI_VERSION_1_8);
-    if (status == JNI_OK)
+    if (status == JNI_OK) {
         return static_cast<JNIEnv*>(env);
-    if (status != JNI_EDETACHED)
+    }
+    if (status != JNI_EDETACHED) {
         return nullptr;
-    if (vm->AttachCurrentThread(&env, nullptr) != JNI_OK)
+    }
+    if (vm->AttachCurrentThread(&env, nullptr) != JNI_OK) {
         return nullptr;
+    }
     t_detacher.vm = vm;
     return static_cast<JNIEnv*>(env);
 }
@@ -68,40 +73,47 @@ jclass JniHelper::findCachedClass(JNIEnv* env, const char* className) {
     auto& cache = classCache();
     {
         std::lock_guard lock(cache.mutex);
-        if (const auto it = cache.classes.find(className); it != cache.classes.end())
+        if (const auto it = cache.classes.find(className); it != cache.classes.end()) {
             return it->second;
+        }
     }
     // Looked up outside the lock: loading a class runs Java code that may call back in.
     jclass local = env->FindClass(className);
-    if (clearException(env, className) || local == nullptr)
+    if (clearException(env, className) || local == nullptr) {
         return nullptr;
+    }
     auto global = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
-    if (global == nullptr)
+    if (global == nullptr) {
         return nullptr;
+    }
     std::lock_guard lock(cache.mutex);
     const auto [it, inserted] = cache.classes.emplace(className, global);
-    if (!inserted)
+    if (!inserted) {
         env->DeleteGlobalRef(global);  // another thread cached it first
+    }
     return it->second;
 }
 
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
                                     const char* methodName, const char* signature) {
     JNIEnv* env = getEnv();
-    if (env == nullptr)
+    if (env == nullptr) {
         return false;
+    }
     jclass cls = findCachedClass(env, className);
-    if (cls == nullptr)
+    if (cls == nullptr) {
         return false;
+    }
     jmethodID method = env->GetStaticMethodID(cls, methodName, signature);
     // A missing method is an ordinary answer here, so its NoSuchMethodError is not reported.
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
         return false;
     }
-    if (method == nullptr)
+    if (method == nullptr) {
         return false;
+    }
     info.env = env;
     info.classID = static_cast<jclass>(env->NewLocalRef(cls));
     info.methodID = method;
@@ -109,8 +121,9 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
 }
 
 bool JniHelper::clearException(JNIEnv* env, std::string_view what) {
-    if (!env->ExceptionCheck())
+    if (!env->ExceptionCheck()) {
         return false;
+    }
     std::fprintf(stderr, "E/jni: Java exception in %.*s\n", static_cast<int>(what.size()),
                  what.data());
     env->ExceptionDescribe();  // prints and clears
@@ -119,8 +132,9 @@ bool JniHelper::clearException(JNIEnv* env, std::string_view what) {
 }
 
 std::string JniHelper::jstringToUtf8(JNIEnv* env, jstring text) {
-    if (env == nullptr || text == nullptr)
+    if (env == nullptr || text == nullptr) {
         return {};
+    }
     const jsize length = env->GetStringLength(text);
     const jchar* units = env->GetStringChars(text, nullptr);
     if (units == nullptr) {
@@ -135,13 +149,15 @@ std::string JniHelper::jstringToUtf8(JNIEnv* env, jstring text) {
 }
 
 jstring JniHelper::newStringUtf8(JNIEnv* env, std::string_view text) {
-    if (env == nullptr)
+    if (env == nullptr) {
         return nullptr;
+    }
     const std::u16string units = utf8ToUtf16(text);
     jstring out = env->NewString(reinterpret_cast<const jchar*>(units.data()),
                                  static_cast<jsize>(units.size()));
-    if (clearException(env, "NewString"))
+    if (clearException(env, "NewString")) {
         return nullptr;
+    }
     return out;
 }
 

@@ -54,7 +54,8 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     char32_t smallest = 0;  // rejects overlong forms
     if (lead < 0x80) {
         return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
+    }
+    if ((lead & 0xE0) == 0xC0) {
         length = 1, c = lead & 0x1F, smallest = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
         length = 2, c = lead & 0x0F, smallest = 0x800;
@@ -63,16 +64,19 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     } else {
         return kReplacement;
     }
-    if (pos + length > text.size())
+    if (pos + length > text.size()) {
         return kReplacement;
+    }
     for (int i = 0; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80)
+        if ((next & 0xC0) != 0x80) {
             return kReplacement;
+        }
         c = (c << 6) | (next & 0x3F);
     }
-    if (c < smallest || c > 0x10FFFF || isHighSurrogate(c) || isLowSurrogate(c))
+    if (c < smallest || c > 0x10FFFF || isHighSurrogate(c) || isLowSurrogate(c)) {
         return kReplacement;
+    }
     pos += length;
     return c;
 }
@@ -99,8 +103,9 @@ std::string utf16ToUtf8(std::u16string_view text) {
 std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();)
+    for (std::size_t pos = 0; pos < text.size();) {
         appendUtf16(out, decodeUtf8(text, pos));
+    }
     return out;
 }
 
