@@ -2,7 +2,9 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/glue/Desktop.h"
 #include "engine/services/Log.h"
@@ -31,6 +33,15 @@ std::pair<std::string, std::string> splitMessageArgument(const std::string& argu
         return {argument, ""};
     }
     return {argument.substr(0, bar), argument.substr(bar + 1)};
+}
+
+int coinsFromScript(double value) {
+    // Java's int is the limit of what the host can send.
+    constexpr double kLowest = std::numeric_limits<jint>::min();
+    constexpr double kHighest = std::numeric_limits<jint>::max();
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(std::round(value), kLowest, kHighest));
 }
 
 bool hostDeliversPurchase(int coins) {
@@ -70,7 +81,7 @@ void registerHostScriptCommands(lark::DesktopRunner& runner) {
     // The host joins its worker before returning, so the callback is queued by then and the
     // frame the glue runs next delivers it.
     runner.setScriptHandler("pay", [](const lark::ScriptCommand& command) {
-        hostDeliversPurchase(static_cast<int>(std::lround(command.numbers.at(0))));
+        hostDeliversPurchase(coinsFromScript(command.numbers.at(0)));
     });
     runner.setScriptHandler("message", [](const lark::ScriptCommand& command) {
         const auto [text, title] = splitMessageArgument(command.rest);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -58,6 +60,16 @@ TEST(SplitMessageArgumentTest, SplitsAtTheLastBar) {
     for (const auto& [argument, expected] : cases) {
         EXPECT_EQ(splitMessageArgument(argument), expected) << argument;
     }
+}
+
+TEST(CoinsFromScriptTest, RoundsAndHoldsToTheHostsIntRange) {
+    const std::pair<double, int> cases[] = {
+        {945, 945},        {2.5, 3},         {-2.4, -2},
+        {1e12, INT_MAX},   {-1e12, INT_MIN}, {std::numeric_limits<double>::infinity(), INT_MAX},
+        {std::nan(""), 0},
+    };
+    for (const auto& [value, coins] : cases)
+        EXPECT_EQ(coinsFromScript(value), coins) << value;
 }
 
 class NoHostTest : public larktest::EngineTest {
