@@ -7,7 +7,8 @@
 #include "engine/glue/Desktop.h"
 
 int runDesktopProgram(const std::vector<std::string>& args,
-                      const std::function<void(lark::DesktopRunner&)>& initApp) {
+                      const std::function<void(lark::DesktopRunner&)>& initApp,
+                      const std::function<void()>& onEnd) {
     lark::DesktopOptions options;
     std::string error;
     if (!lark::parseDesktopOptions(args, options, error)) {
@@ -30,5 +31,9 @@ int runDesktopProgram(const std::vector<std::string>& args,
     initApp(runner);
     lark::Application* app = lark::Application::getInstance();
     app->setArguments(std::move(arguments));
-    return runner.run(*app);
+    const int code = runner.run(*app);
+    if (onEnd) {
+        onEnd();
+    }
+    return code;
 }

@@ -8,7 +8,9 @@
 
 #include "app/DesktopMain.h"
 #include "engine/services/jni/JniHelper.h"
+#include "platform/AppActivity.h"
 #include "platform/AppInit.h"
+#include "platform/HostCall.h"
 #include "platform/HostScript.h"
 
 namespace {
@@ -28,8 +30,12 @@ std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array) {
 
 extern "C" JNIEXPORT jint JNICALL
 Java_org_larkspan_cube_AppActivity_nativeStart(JNIEnv* env, jobject activity, jobjectArray args) {
-    return runDesktopProgram(toStrings(env, args), [env, activity](lark::DesktopRunner& runner) {
-        larkspan_app_init(env, activity);
-        registerHostScriptCommands(runner);
-    });
+    return runDesktopProgram(
+        toStrings(env, args),
+        [env, activity](lark::DesktopRunner& runner) {
+            larkspan_app_init(env, activity);
+            registerHostScriptCommands(runner);
+        },
+        // A purchase still on its way must land before the engine is taken down, not during.
+        [] { callHostMethod(AppActivityClassName, "stopCallbacks", HostSignature::VoidVoid); });
 }
