@@ -39,8 +39,9 @@ int coinsFromScript(double value) {
     // Java's int is the limit of what the host can send.
     constexpr double kLowest = std::numeric_limits<jint>::min();
     constexpr double kHighest = std::numeric_limits<jint>::max();
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return 0;
+    }
     return static_cast<int>(std::clamp(std::round(value), kLowest, kHighest));
 }
 
