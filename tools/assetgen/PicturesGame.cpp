@@ -3,8 +3,8 @@
 #include "game/AssetList.h"
 #include "game/CubeShapes.h"
 #include "tools/assetgen/Palette.h"
-#include "tools/assetgen/PieceArt.h"
 #include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/PieceArt.h"
 #include "tools/assetgen/TextRenderer.h"
 #include "tools/assetgen/Widgets.h"
 
@@ -48,7 +48,8 @@ Canvas discButton(int size, Rgba base, Icon icon, bool disabled = false) {
     glossyDisc(c, r, r, r - 2, disabled ? kGrey : base);
     drawIcon(c, icon, r, r - 3, size * 0.5f);
     if (disabled) {
-        c.fill(capsule(size * 0.22f, size * 0.22f, size * 0.78f, size * 0.74f, size * 0.06f + 2), kInk);
+        c.fill(capsule(size * 0.22f, size * 0.22f, size * 0.78f, size * 0.74f, size * 0.06f + 2),
+               kInk);
         c.fill(capsule(size * 0.22f, size * 0.22f, size * 0.78f, size * 0.74f, size * 0.06f), kRed);
     }
     return c;
@@ -129,7 +130,9 @@ void addGamePictures(PictureBook& book) {
     }
     book[pieceImageName(100)] = [] { return drawTargetCell(); };
     for (int zone = 1; zone <= 3; ++zone) {
-        book["images/GamePageBG" + std::to_string(zone) + ".png"] = [zone] { return gameBackground(zone); };
+        book["images/GamePageBG" + std::to_string(zone) + ".png"] = [zone] {
+            return gameBackground(zone);
+        };
     }
     book["images/BackBtn.png"] = [] { return discButton(88, kCoral, Icon::ArrowLeft); };
     book["images/HintBtn.png"] = [] { return hintButton(); };
