@@ -53,7 +53,8 @@ void generatePictures(const std::string& outDir, GenReport& report) {
             report.errors.push_back("no painter for " + name);
             continue;
         }
-        const std::string path = outDir + "/" + name;
+        std::string path = outDir;
+        path.append("/").append(name);
         pending.push_back(
             {name,
              std::async(std::launch::async, [name, path, canvas = it->second()]() -> std::string {

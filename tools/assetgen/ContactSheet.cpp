@@ -145,8 +145,9 @@ Canvas zoneScreen(std::string_view lang) {
 Canvas stageScreen(int zone) {
     Canvas c = picture("images/ChooseStagePage" + std::to_string(zone) + ".png");
     for (int i = 0; i < 20; ++i) {
-        place(c, i < 3 ? "images/YellowBtn.png" : "images/LockStage.png", -237 + 120.f * (i % 5),
-              374 - 128.f * (i / 5));
+        const int row = i / 5;
+        place(c, i < 3 ? "images/YellowBtn.png" : "images/LockStage.png",
+              -237 + 120.f * static_cast<float>(i % 5), 374 - 128.f * static_cast<float>(row));
     }
     place(c, "images/Point1.png", 0, 180);
     place(c, "images/BackBtn.png", -310, 525);

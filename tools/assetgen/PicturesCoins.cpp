@@ -127,8 +127,9 @@ Canvas coinPack(int coins, int tier) {
     glossyBox(c, 2, 2, 516, 128, 30, Rgba{255, 236, 170});
     // A pile that grows with the pack.
     for (int i = 0; i < tier + 1; ++i) {
-        const float x = 70 + (i % 3) * 22.f - (i / 3) * 11.f,
-                    y = 86 - (i / 3) * 26.f - (i % 3) * 4.f;
+        const int row = i / 3;
+        const auto column = static_cast<float>(i % 3), layer = static_cast<float>(row);
+        const float x = 70 + column * 22.f - layer * 11.f, y = 86 - layer * 26.f - column * 4.f;
         drawCoin(c, x, y, 24);
     }
     TextStyle amount = titleStyle(64, Rgba{150, 90, 10});
@@ -201,7 +202,7 @@ void addCoinPictures(PictureBook& book) {
     const std::pair<int, int> packs[] = {{300, 0},  {945, 1},   {1725, 2},
                                          {3750, 3}, {13500, 4}, {60000, 5}};
     for (auto [coins, tier] : packs) {
-        book["images/Coin" + std::to_string(coins) + "Btn.png"] = [coins, tier] {
+        book["images/Coin" + std::to_string(coins) + "Btn.png"] = [coins = coins, tier = tier] {
             return coinPack(coins, tier);
         };
     }
@@ -219,17 +220,18 @@ void addCoinPictures(PictureBook& book) {
     const std::string share = "images/FreeCoinLayer/Share/";
     for (bool off : {false, true}) {
         const std::string suffix = off ? "Btn2.png" : "Btn.png";
-        book[share + "Like" + suffix] = [off] {
+        book[std::string(share).append("Like").append(suffix)] = [off] {
             return rewardRow(Rgba{66, 103, 178}, 150, off,
                              [](Canvas& c) { drawIcon(c, Icon::Thumb, 56, 46, 48); });
         };
-        book[share + "Share" + suffix] = [off] {
+        book[std::string(share).append("Share").append(suffix)] = [off] {
             return rewardRow(kTeal, 50, off,
                              [](Canvas& c) { drawIcon(c, Icon::Share, 56, 48, 48); });
         };
         for (Title t :
              {Title::Dunmere, Title::Amberly, Title::Bellwort, Title::Elsket, Title::Corvane}) {
-            book[share + "Project" + titleName(t) + suffix] = [off, t] {
+            book[std::string(share).append("Project").append(titleName(t)).append(suffix)] = [off,
+                                                                                              t] {
                 return rewardRow(titleColour(t), 150, off,
                                  [t](Canvas& c) { emblem(c, t, 56, 48, 60); });
             };

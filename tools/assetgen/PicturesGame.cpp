@@ -108,7 +108,9 @@ Canvas training() {
     drawIcon(c, Icon::Rotate, 378, 160, 62, kSun);
     const Canvas target = drawTargetCell();
     for (int i = 0; i < 4; ++i) {
-        c.drawScaled(target, 440 + (i % 2) * 46.f, 110 + (i / 2) * 46.f, 46, 46);
+        const int row = i / 2;
+        c.drawScaled(target, 440 + static_cast<float>(i % 2) * 46.f,
+                     110 + static_cast<float>(row) * 46.f, 46, 46);
     }
     c.drawScaled(drawPiece(28), 526, 110, 92, 92);
     drawIcon(c, Icon::Check, 574, 220, 40, kLeaf);
@@ -147,8 +149,8 @@ void addGamePictures(PictureBook& book) {
         {"ma", Character::Ma}, {"zo", Character::Zo}, {"gm", Character::Gm}};
     for (auto [prefix, who] : heads) {
         const std::string base = std::string("images/") + prefix + "Head";
-        book[base + "1.png"] = [who] { return head(who, false); };
-        book[base + "2.png"] = [who] { return head(who, true); };
+        book[base + "1.png"] = [who = who] { return head(who, false); };
+        book[base + "2.png"] = [who = who] { return head(who, true); };
     }
     book["images/Training.png"] = [] { return training(); };
 }

@@ -78,8 +78,7 @@ Canvas gameName(std::string_view lang) {
         }
         return c;
     }
-    const char* chars[] = {lang == "TW" ? "雲" : "云", "雀", lang == "TW" ? "方" : "方",
-                           lang == "TW" ? "塊" : "块"};
+    const char* chars[] = {lang == "TW" ? "雲" : "云", "雀", "方", lang == "TW" ? "塊" : "块"};
     for (int i = 0; i < 4; ++i) {
         const float x = 96 + 156 * i;
         c.fill(roundRect(x - 70, 14, 140, 140, 26), kInk);
@@ -236,7 +235,9 @@ Canvas stageTile(bool locked) {
 Canvas pageNumbers(int page) {
     Canvas c(600, 560);
     for (int i = 0; i < 20; ++i) {
-        const float x = 63 + 120.f * (i % 5), y = 86 + 128.f * (i / 5) - 12;
+        const int row = i / 5;
+        const float x = 63 + 120.f * static_cast<float>(i % 5),
+                    y = 86 + 128.f * static_cast<float>(row) - 12;
         const int stage = 20 * (page - 1) + i + 1;
         text().drawFitted(c, std::to_string(stage), x, y, 90, titleStyle(42));
     }

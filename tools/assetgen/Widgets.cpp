@@ -155,9 +155,10 @@ void paperPanel(Canvas& c, float x, float y, float w, float h, Rgba header, floa
         c.fill(roundRect(x + 5, y + headerHeight - 2, w - 10, 4, 0), withAlpha(kInk, 200));
     }
     // A soft dotted texture on the paper.
-    for (float py = y + headerHeight + 24; py < y + h - 16; py += 28) {
-        for (float px = x + 24; px < x + w - 16; px += 28) {
-            c.fill(circle(px, py, 2), Rgba{240, 226, 200});
+    for (int row = 0; y + headerHeight + 24 + 28.f * row < y + h - 16; ++row) {
+        for (int col = 0; x + 24 + 28.f * col < x + w - 16; ++col) {
+            c.fill(circle(x + 24 + 28.f * col, y + headerHeight + 24 + 28.f * row, 2),
+                   Rgba{240, 226, 200});
         }
     }
 }

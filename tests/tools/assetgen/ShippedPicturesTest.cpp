@@ -13,7 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using lark::art::Canvas;
 using lark::art::Rgba;
 
 const fs::path kAssets = LARKSPAN_ASSET_DIR;
