@@ -291,16 +291,17 @@ Canvas screensSheet() {
 }
 
 Canvas piecesSheet() {
-    // Each piece: its picture at half size, then its hint, then the hint under a target
-    // cell and the piece over a target, as the board shows them.
+    // Each piece: its picture at half size; below it at quarter size its hint as the board
+    // shows it (opacity 150) and the same hint under target cells.
     const int cols = 8;
+    constexpr int kTileH = 300;
     const int count = kCubeShapeRows + 1;
     const int rowsN = (count + cols - 1) / cols;
-    Canvas c(cols * kTile, rowsN * kTile, Rgba{255, 255, 255});
+    Canvas c(cols * kTile, rowsN * kTileH, Rgba{255, 255, 255});
     for (int i = 0; i < count; ++i) {
         const int n = i < kCubeShapeRows ? i + 1 : 100;
-        const int tx = (i % cols) * kTile, ty = (i / cols) * kTile;
-        boardCells(c, tx + 4, ty + 4, kTile - 8, kTile - 28);
+        const int tx = (i % cols) * kTile, ty = (i / cols) * kTileH;
+        boardCells(c, tx + 4, ty + 4, kTile - 8, kTileH - 28);
         const Canvas piece = n == 100 ? drawTargetCell() : drawPiece(n);
         const float k = 0.5f;
         c.drawScaled(piece, tx + 8, ty + 8, piece.width() * k, piece.height() * k);
@@ -315,11 +316,11 @@ Canvas piecesSheet() {
                     underTarget.draw(target, x, y);
                 }
             }
-            c.drawScaled(faded, tx + 104, ty + 8, hint.width() * 0.25f, hint.height() * 0.25f);
-            c.drawScaled(underTarget, tx + 104, ty + 96, hint.width() * 0.25f,
+            c.drawScaled(faded, tx + 8, ty + 192, hint.width() * 0.25f, hint.height() * 0.25f);
+            c.drawScaled(underTarget, tx + 104, ty + 192, hint.width() * 0.25f,
                          hint.height() * 0.25f);
         }
-        label(c, n == 100 ? "100 target" : std::to_string(n), tx + kTile / 2.f, ty + kTile - 12.f);
+        label(c, n == 100 ? "100 target" : std::to_string(n), tx + kTile / 2.f, ty + kTileH - 12.f);
     }
     return c;
 }
