@@ -85,6 +85,17 @@ float shapeDistance(const PieceCells& cells, float x, float y) {
                                               y1, radii, x, y));
             best = std::min(best, boxDistance(x0, y0 - (up ? reach : 0), x1,
                                               y1 + (down ? reach : 0), radii, x, y));
+            // Where four cells meet, reach into the block's middle too, or it shows a dot.
+            for (const int dx : {-1, 1}) {
+                for (const int dy : {-1, 1}) {
+                    if (has(r, c + dx) && has(r + dy, c) && has(r + dy, c + dx)) {
+                        best = std::min(
+                            best, boxDistance(x0 - (dx < 0 ? reach : 0), y0 - (dy < 0 ? reach : 0),
+                                              x1 + (dx > 0 ? reach : 0), y1 + (dy > 0 ? reach : 0),
+                                              Corners{}, x, y));
+                    }
+                }
+            }
         }
     }
     return best;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/AssetList.h"
 #include "game/CubeShapes.h"
@@ -43,6 +45,10 @@ Cells cellsOf(int piece) {
     return cells;
 }
 
+int luminance(Rgba c) {
+    return (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+}
+
 void expectCellsMatch(const std::string& name, const Cells& cells, int minFilledAlpha) {
     const auto picture = larktest::readPng(kAssets / name);
     ASSERT_TRUE(picture.has_value()) << name;
@@ -50,13 +56,57 @@ void expectCellsMatch(const std::string& name, const Cells& cells, int minFilled
     ASSERT_EQ(picture->height(), cells.rows * kCell) << name;
     for (int r = 0; r < cells.rows; ++r) {
         for (int c = 0; c < cells.columns; ++c) {
-            // The middle and a point near the cell's corner, inside the rounded outline.
-            for (const int inset : {kCell / 2, 12}) {
-                const Rgba p = picture->at(c * kCell + inset, r * kCell + inset);
-                if (cells.filled[r][c]) {
-                    EXPECT_GE(p.a, minFilledAlpha) << name << " cell " << r << "," << c;
-                } else {
-                    EXPECT_EQ(p.a, 0) << name << " empty cell " << r << "," << c;
+            const int x = c * kCell, y = r * kCell;
+            if (cells.filled[r][c]) {
+                // The middle and a point near the corner, inside the rounded outline.
+                for (const int inset : {kCell / 2, 12}) {
+                    EXPECT_GE(picture->at(x + inset, y + inset).a, minFilledAlpha)
+                        << name << " cell " << r << "," << c;
+                }
+                continue;
+            }
+            // Nothing of the neighbours reaches into an empty cell, not even at its corners.
+            const int near = 3, far = kCell - 1 - near;
+            for (const auto& [u, v] : {std::pair{kCell / 2, kCell / 2},
+                                       {near, near},
+                                       {far, near},
+                                       {near, far},
+                                       {far, far}}) {
+                EXPECT_EQ(picture->at(x + u, y + v).a, 0)
+                    << name << " empty cell " << r << "," << c;
+            }
+        }
+    }
+}
+
+// Where filled cells meet, inside the shape, no outline is drawn: the seam is no darker
+// than a bevel, and the point where four cells meet shows no dark dot.
+void expectNoOutlineInside(const std::string& name, const Cells& cells) {
+    const auto picture = larktest::readPng(kAssets / name);
+    ASSERT_TRUE(picture.has_value()) << name;
+    auto filled = [&](int r, int c) {
+        return r >= 0 && c >= 0 && r < cells.rows && c < cells.columns && cells.filled[r][c];
+    };
+    for (int r = 0; r < cells.rows; ++r) {
+        for (int c = 0; c < cells.columns; ++c) {
+            if (!filled(r, c)) {
+                continue;
+            }
+            const int face = luminance(picture->at(c * kCell + kCell / 2, r * kCell + kCell / 2));
+            std::vector<std::pair<int, int>> inner;
+            if (filled(r, c + 1)) {
+                inner.push_back({(c + 1) * kCell, r * kCell + kCell / 2});
+            }
+            if (filled(r + 1, c)) {
+                inner.push_back({c * kCell + kCell / 2, (r + 1) * kCell});
+            }
+            if (filled(r, c + 1) && filled(r + 1, c) && filled(r + 1, c + 1)) {
+                inner.push_back({(c + 1) * kCell, (r + 1) * kCell});
+            }
+            for (const auto& [x, y] : inner) {
+                for (const int d : {-1, 0}) {
+                    EXPECT_GE(2 * luminance(picture->at(x + d, y + d)), face)
+                        << name << " at " << x + d << "," << y + d;
                 }
             }
         }
@@ -69,14 +119,16 @@ TEST(ShippedPieces, AreOpaqueOnTheirCellsAndClearElsewhere) {
     }
 }
 
+TEST(ShippedPieces, ShowNoOutlineWhereTheirCellsMeet) {
+    for (int piece = 1; piece <= kCubeShapeRows; ++piece) {
+        expectNoOutlineInside(lark::pieceImageName(piece), cellsOf(piece));
+    }
+}
+
 TEST(ShippedHints, CoverTheSameCellsAsTheirPieces) {
     for (int piece = 1; piece <= kCubeShapeRows; ++piece) {
         expectCellsMatch(lark::hintImageName(piece), cellsOf(piece), 120);
     }
-}
-
-int luminance(Rgba c) {
-    return (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
 }
 
 Rgba over(Rgba top, Rgba under) {
