@@ -95,13 +95,13 @@ void expectNoOutlineInside(const std::string& name, const Cells& cells) {
             const int face = luminance(picture->at(c * kCell + kCell / 2, r * kCell + kCell / 2));
             std::vector<std::pair<int, int>> inner;
             if (filled(r, c + 1)) {
-                inner.push_back({(c + 1) * kCell, r * kCell + kCell / 2});
+                inner.emplace_back((c + 1) * kCell, r * kCell + kCell / 2);
             }
             if (filled(r + 1, c)) {
-                inner.push_back({c * kCell + kCell / 2, (r + 1) * kCell});
+                inner.emplace_back(c * kCell + kCell / 2, (r + 1) * kCell);
             }
             if (filled(r, c + 1) && filled(r + 1, c) && filled(r + 1, c + 1)) {
-                inner.push_back({(c + 1) * kCell, (r + 1) * kCell});
+                inner.emplace_back((c + 1) * kCell, (r + 1) * kCell);
             }
             for (const auto& [x, y] : inner) {
                 for (const int d : {-1, 0}) {
