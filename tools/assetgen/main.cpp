@@ -8,6 +8,7 @@
 #include "tools/assetgen/AssetGen.h"
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/PngWriter.h"
+#include "tools/assetgen/TextRenderer.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "usage: assetgen [--out DIR] [--sheets DIR]\n");
             return 2;
         }
+    }
+    // Without the fonts every label would silently come out blank.
+    if (!lark::art::TextRenderer::getInstance().ready()) {
+        std::fprintf(stderr,
+                     "assetgen: cannot open DejaVu Sans Bold and WenQuanYi Micro Hei "
+                     "(fonts-dejavu-core, fonts-wqy-microhei)\n");
+        return 1;
     }
     if (out.empty() && sheets.empty()) {
         out = "assets";
