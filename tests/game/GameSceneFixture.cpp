@@ -1,33 +1,14 @@
 #include "tests/game/GameSceneFixture.h"
 
-#include <algorithm>
-
 #include "engine/core/Scene.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/BoardRules.h"
-#include "game/CubeShapes.h"
 #include "game/FirstScene.h"
 #include "game/GameData.h"
 #include "game/Zones.h"
+#include "tests/game/ScenePictures.h"
 
 namespace larktest {
-
-namespace {
-
-/// Width and height in cells of a piece's unturned picture.
-std::pair<int, int> pieceSize(int pieceNo) {
-    if (!cubeInTable(pieceNo))
-        return {1, 1};
-    int width = 1, height = 1;
-    for (int s = 0; s < cubeCellCount(pieceNo); ++s) {
-        const int code = kCubeShapeTable[pieceNo - 1][0][s];
-        width = std::max(width, code % 10 + 1);
-        height = std::max(height, code / 10 + 1);
-    }
-    return {width, height};
-}
-
-}  // namespace
 
 void GameSceneTest::SetUp() {
     EngineTest::SetUp();
@@ -35,33 +16,7 @@ void GameSceneTest::SetUp() {
     // Most tests play past the one-time training picture; the training test clears this.
     lark::KeyValueStore::getInstance().setIntegerForKey("isTrainingAlready", 1);
     lark::KeyValueStore::getInstance().flush();
-    for (int n = 1; n <= 99; ++n) {
-        const auto [w, h] = pieceSize(n);
-        writePngHeader(assets() / ("images/LogicMap/" + std::to_string(n) + ".png"), 70 * w,
-                       70 * h);
-        writePngHeader(assets() / ("images/LogicMap/Hint/" + std::to_string(n) + ".png"), 70 * w,
-                       70 * h);
-    }
-    writePngHeader(assets() / "images/LogicMap/100.png", 70, 70);
-    for (const char* name : {"images/BackBtn.png",       "images/HintBtn.png",
-                             "images/VideoAdBtn.png",    "images/MusicBtnOn.png",
-                             "images/MusicBtnOff.png",   "images/SoundBtnOn.png",
-                             "images/SoundBtnOff.png",   "images/MoneyBG.png",
-                             "images/Alpha_108_108.png", "images/GamePageBG1.png",
-                             "images/GamePageBG2.png",   "images/GamePageBG3.png",
-                             "images/Training.png",      "images/ResultDlgTW.png",
-                             "images/ResultDlgEN.png",   "images/ResultBody.png",
-                             "images/ResultHead.png",    "images/Star.png",
-                             "images/NextBtn.png",       "images/BackToChooseStageBtn.png"}) {
-        writePngHeader(assets() / name, 90, 90);
-    }
-    writePngHeader(assets() / "images/GamePageBG1.png", 720, 1136);
-    writePngHeader(assets() / "images/Training.png", 600, 800);
-    writePngHeader(assets() / "images/ResultDlgTW.png", 640, 900);
-    for (const char* name : {"music/GameSceneMusic01.mp3", "music/GameSceneMusic02.mp3",
-                             "sound/Rotate.wav", "sound/ResultLayer.wav"}) {
-        writeTextFile(assets() / name, "sound");
-    }
+    writeScenePictures(assets());
 }
 
 void GameSceneTest::writeZone(int zone, const std::vector<testing_stage::StageText>& stages) {

@@ -144,6 +144,18 @@ TEST_F(GameSceneTest, DropsSnapToTheNearestCellAndStayOnTheBoard) {
     }
 }
 
+TEST_F(GameSceneTest, ATurnAtTheRightEdgeKeepsTheTurnedPieceOnTheBoard) {
+    // Piece 4 is one column wide and three rows high; turned once it spans three columns.
+    writeZone(1, {StageText("1").logic(5, 9, "4").logic(11, 0, "100")});
+    openStage(1, 1);
+    tapPiece(101);
+    SpriteCube* cube = piece(101);
+    EXPECT_EQ(cube->getRotation(), 90);
+    EXPECT_EQ(cube->getPosition(), (lark::Vec2{500, static_cast<float>(board::cellY(5))}));
+    dragPiece(101, 0, 500);  // one row high now, so it may go up to the top row
+    EXPECT_EQ(cube->getPosition(), (lark::Vec2{500, 968}));
+}
+
 TEST_F(GameSceneTest, WinComesThreeTenthsOfASecondAfterTheRelease) {
     writeSimpleZone(3);
     openStage(1, 1);
@@ -252,6 +264,49 @@ TEST_F(GameSceneTest, BackKeyIsBlockedRightAfterTheVideoAdButton) {
     pressBack();
     runFrames(1);
     EXPECT_NE(director().getRunningScene()->getChildren().back()->getClassName(), "GameScene");
+}
+
+TEST_F(GameSceneTest, TheFirstVideoAdPressEndsTheBlockAndOtherKeysDoNothing) {
+    writeSimpleZone(1);
+    openStage(1, 1);
+    scene_->menuOnBtnVideoAds(nullptr);
+    runSeconds(0.3);
+    scene_->menuOnBtnVideoAds(nullptr);
+    EXPECT_EQ(events("host_call").size(), 2u);
+    for (const auto kind : {lark::InputEvent::Kind::KeyDown, lark::InputEvent::Kind::KeyUp}) {
+        lark::InputEvent event;
+        event.kind = kind;
+        event.key = lark::KeyCode::Menu;
+        director().handleInput(event);
+    }
+    runSeconds(0.25);  // 0.55 s after the first press: its callback has lifted the block
+    EXPECT_EQ(director().getRunningScene()->getChildren().back(), scene_);
+    pressBack();
+    runFrames(1);
+    EXPECT_EQ(GameScene::getInstance(), nullptr);
+    for (const auto& e : events("log"))
+        EXPECT_NE(e.text("text"), "阻擋成功");
+}
+
+TEST_F(GameSceneTest, ResultBackLeavesForStageSelectionWithTheMusicResumed) {
+    writeSimpleZone(3);
+    openStage(1, 1);
+    clearCurrentStage();
+    ASSERT_TRUE(lark::Audio::getInstance().isMusicPaused());
+    tap(360 - 140, 568 - 228);
+    EXPECT_EQ(GameScene::getInstance(), nullptr);
+    EXPECT_TRUE(lark::Audio::getInstance().isMusicPlaying());
+    EXPECT_EQ(data().getUserStage(1), 2);  // saved when the dialog opened
+}
+
+TEST_F(GameSceneTest, BackKeyUnderTheResultLeavesTheMusicPaused) {
+    writeSimpleZone(3);
+    openStage(1, 1);
+    clearCurrentStage();
+    pressBack();
+    runFrames(1);
+    EXPECT_EQ(GameScene::getInstance(), nullptr);
+    EXPECT_TRUE(lark::Audio::getInstance().isMusicPaused());
 }
 
 TEST_F(GameSceneTest, ProgressRisesOnlyWhenTheClearedStageIsTheHighestOpen) {
