@@ -167,7 +167,8 @@ Canvas zoneButton(int zone, std::string_view lang) {
     glossyBox(c, 2, 2, 556, 196, 40, base);
     // A round window on the left where the zone's mascot stands.
     c.fill(circle(88, 92, 74), withAlpha(kInk, 200));
-    c.fill(circle(88, 92, 70), withAlpha(kWhite, 150));
+    c.fill(circle(88, 92, 70),
+           vertical(mix(base, kWhite, 0.75f), mix(base, kWhite, 0.45f), 22, 162));
     const Tri names[] = {
         {"簡單", "简单", "EASY"}, {"普通", "普通", "NORMAL"}, {"困難", "困难", "HARD"}};
     text().drawFitted(c, names[zone - 1].in(lang), 318, 58, 250,
