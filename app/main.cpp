@@ -1,36 +1,14 @@
 // The desktop program without a Java host: the engine's glue calls the native entry point
 // directly, as the host would, and runs the frame loop.
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/Backends.h"
-#include "engine/core/Application.h"
-#include "engine/glue/Desktop.h"
+#include "app/DesktopMain.h"
 #include "platform/AppInit.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    lark::DesktopOptions options;
-    std::string error;
-    if (!lark::parseDesktopOptions(args, options, error)) {
-        std::fprintf(stderr, "larkspan: %s\n%s", error.c_str(), lark::desktopUsage().c_str());
-        return 2;
-    }
-    if (options.assetsDir.empty())
-        options.assetsDir = LARKSPAN_ASSET_DIR;
-    auto backend = makeDesktopBackend(options, error);
-    if (!backend) {
-        std::fprintf(stderr, "larkspan: %s\n", error.c_str());
-        return 1;
-    }
-    auto arguments = options.appArguments;
-    lark::DesktopRunner runner(std::move(options), std::move(backend));
-    if (const int code = runner.prepare(); code != 0)
-        return code;
-    larkspan_app_init(nullptr, nullptr);
-    lark::Application* app = lark::Application::getInstance();
-    app->setArguments(std::move(arguments));
-    return runner.run(*app);
+    return runDesktopProgram(args,
+                             [](lark::DesktopRunner&) { larkspan_app_init(nullptr, nullptr); });
 }

@@ -83,13 +83,13 @@ constexpr std::string_view kLanguagePrefixes[] = {
 
 // The reward rows of the free-coins dialog: normal picture and disabled ("2") picture.
 constexpr std::string_view kRewardButtons[] = {
-    "Like", "Share", "ProjectDunmere", "ProjectAmberly",
-    "ProjectBellwort", "ProjectElsket", "ProjectCorvane",
+    "Like",          "Share",          "ProjectDunmere", "ProjectAmberly", "ProjectBellwort",
+    "ProjectElsket", "ProjectCorvane",
 };
 
 constexpr std::string_view kEffects[] = {
-    "sound/Rotate.wav",       "sound/ResultLayer.wav", "sound/StartCN.wav",
-    "sound/StartTW.wav",      "sound/BtnStartZone.wav", "sound/BtnStage.wav",
+    "sound/Rotate.wav",  "sound/ResultLayer.wav",  "sound/StartCN.wav",
+    "sound/StartTW.wav", "sound/BtnStartZone.wav", "sound/BtnStage.wav",
 };
 
 constexpr std::string_view kVoices[] = {
@@ -104,7 +104,9 @@ constexpr std::string_view kVoices[] = {
     "sound/gm304.wav",    "sound/gm305.wav",    "sound/gm306.wav",    "sound/gm307.wav",
 };
 
-void append(std::vector<std::string>& out, std::string s) { out.push_back(std::move(s)); }
+void append(std::vector<std::string>& out, std::string s) {
+    out.push_back(std::move(s));
+}
 
 }  // namespace
 
@@ -184,7 +186,9 @@ std::vector<std::string> allMusicNames() {
             "music/StartSceneMusic01.mp3"};
 }
 
-std::vector<std::string> allFontNames() { return {"fonts/MyriadPro-Bold.otf"}; }
+std::vector<std::string> allFontNames() {
+    return {"fonts/MyriadPro-Bold.otf"};
+}
 
 std::vector<std::string> allAssetNames() {
     std::vector<std::string> names = allImageNames();

@@ -48,17 +48,19 @@ class LaunchLayer : public lark::Layer {
     }
 };
 
-lark::Scene* launchScene() {
-    auto* scene = lark::Scene::create();
-    scene->addChild(lark::createAutoreleased<LaunchLayer>());
-    return scene;
-}
-
+/// As the title screen does on its first showing in a run.
 void loadLanguageOnce() {
     GameData* data = GameData::getInstance();
     if (data->language != "NONE")
         return;
     data->language = lark::KeyValueStore::getInstance().getStringForKey("Language", "TW");
+}
+
+lark::Scene* launchScene() {
+    loadLanguageOnce();  // the launch screen stands in for the title
+    auto* scene = lark::Scene::create();
+    scene->addChild(lark::createAutoreleased<LaunchLayer>());
+    return scene;
 }
 
 /// "Z:S" with Z in 1..3 and S at least 1.

@@ -4,5 +4,6 @@
 
 #include <jni.h>
 
-/// Logs its own name under "main" and creates the one application object.
+/// Logs its own name under "main" and creates the one application object. Given a JNI
+/// environment it also keeps the JavaVM and the host activity's class for later calls.
 extern "C" JNIEXPORT void larkspan_app_init(JNIEnv* env, jobject activity);

@@ -1,25 +1,20 @@
 #include "platform/SDKInterfaceJNI.h"
 
-#include "engine/services/EventLog.h"
-
-namespace {
-void record(const std::string& method, const char* signature) {
-    lark::EventLog::getInstance().write(
-        "host_call", {{"method", method}, {"signature", std::string(signature)}, {"found", false}});
-}
-}  // namespace
+#include "platform/AppActivity.h"
+#include "platform/HostCall.h"
 
 SDKInterfaceJNI* SDKInterfaceJNI::getInstance() {
     static SDKInterfaceJNI* instance = new SDKInterfaceJNI();
     return instance;
 }
 
-// No host is attached yet: every method counts as missing.
-void SDKInterfaceJNI::CallJavaVoidVoid(std::string method) {
-    record(method, "()V");
+// The name is taken by value, as the screens' calls expect of this interface.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void SDKInterfaceJNI::CallJavaVoidVoid(std::string methodName) {
+    callHostMethod(AppActivityClassName, methodName, HostSignature::VoidVoid);
 }
 
-int SDKInterfaceJNI::CallJavaVoidInt(std::string method) {
-    record(method, "()I");
-    return 0;
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+int SDKInterfaceJNI::CallJavaVoidInt(std::string methodName) {
+    return callHostMethod(AppActivityClassName, methodName, HostSignature::VoidInt).value;
 }

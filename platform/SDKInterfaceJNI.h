@@ -1,16 +1,19 @@
 #pragma once
 
-/// Calls static methods of the host activity by name.
+/// Calls the host activity's static methods by name ("()V" and "()I" forms). Free of JNI
+/// types, so screens can use it without the JDK's headers.
 
 #include <string>
 
 class SDKInterfaceJNI {
   public:
+    /// The one instance, made on first use.
     static SDKInterfaceJNI* getInstance();
-    /// Calls a "()V" host method; a missing method is skipped.
-    void CallJavaVoidVoid(std::string method);
-    /// Calls a "()I" host method; a missing method yields 0.
-    int CallJavaVoidInt(std::string method);
+
+    /// Calls the host's "()V" method of that name; a missing method is skipped.
+    void CallJavaVoidVoid(std::string methodName);
+    /// Calls the host's "()I" method of that name; a missing method yields 0.
+    int CallJavaVoidInt(std::string methodName);
 
   private:
     SDKInterfaceJNI() = default;

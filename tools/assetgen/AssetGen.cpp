@@ -1,7 +1,9 @@
 #include "tools/assetgen/AssetGen.h"
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "game/AssetList.h"
 #include "tools/assetgen/Pictures.h"
@@ -27,17 +29,47 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 }
 
 void generatePictures(const std::string& outDir, GenReport& report) {
+    // Painting shares the text renderer and stays on this thread; encoding and writing a
+    // finished canvas is independent work, so it runs beside the next painting.
+    struct Pending {
+        std::string name;
+        std::future<std::string> error;
+    };
+    std::deque<Pending> pending;
+    auto finishOne = [&] {
+        Pending done = std::move(pending.front());
+        pending.pop_front();
+        const std::string error = done.error.get();
+        if (error.empty()) {
+            report.written.push_back(done.name);
+        } else {
+            report.errors.push_back(error);
+        }
+    };
+    const auto& book = pictureBook();
     for (const auto& name : allImageNames()) {
-        const std::string png = renderPicture(name);
-        if (png.empty()) {
+        const auto it = book.find(name);
+        if (it == book.end()) {
             report.errors.push_back("no painter for " + name);
             continue;
         }
-        if (!writeFile(outDir + "/" + name, png)) {
-            report.errors.push_back("cannot write " + name);
-            continue;
+        std::string path = outDir;
+        path.append("/").append(name);
+        pending.push_back(
+            {name,
+             std::async(std::launch::async, [name, path, canvas = it->second()]() -> std::string {
+                 const std::string png = encodePng(canvas);
+                 if (png.empty()) {
+                     return "cannot encode " + name;
+                 }
+                 return writeFile(path, png) ? std::string() : "cannot write " + name;
+             })});
+        if (pending.size() > 2) {
+            finishOne();
         }
-        report.written.push_back(name);
+    }
+    while (!pending.empty()) {
+        finishOne();
     }
 }
 

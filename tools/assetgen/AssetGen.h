@@ -1,6 +1,6 @@
 #pragma once
 
-/// Generation of the whole asset folder: pictures, effects, music, voices, font, licences.
+/// Generation of every picture of the asset list into an asset folder.
 
 #include <string>
 #include <vector>

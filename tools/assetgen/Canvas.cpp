@@ -11,7 +11,9 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
-float coverageOf(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float coverageOf(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -27,14 +29,18 @@ Rgba shade(Rgba c, float f) {
     return mix(c, {255, 255, 255, c.a}, std::min(f - 1.0f, 1.0f));
 }
 
-Rgba withAlpha(Rgba c, std::uint8_t a) { return {c.r, c.g, c.b, a}; }
+Rgba withAlpha(Rgba c, std::uint8_t a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Paint solid(Rgba c) {
     return [c](float, float) { return c; };
 }
 
 Paint vertical(Rgba top, Rgba bottom, float y0, float y1) {
-    return [=](float, float y) { return mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.f, 1.f)); };
+    return [=](float, float y) {
+        return mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.f, 1.f));
+    };
 }
 
 Sdf roundRect(float x, float y, float w, float h, float r) {
@@ -79,9 +85,8 @@ Sdf polygon(std::vector<float> xy) {
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             const float ax = pts[2 * j], ay = pts[2 * j + 1], bx = pts[2 * i], by = pts[2 * i + 1];
             const float ex = bx - ax, ey = by - ay;
-            const float t = std::clamp(((px - ax) * ex + (py - ay) * ey) /
-                                           std::max(ex * ex + ey * ey, 1e-6f),
-                                       0.f, 1.f);
+            const float t = std::clamp(
+                ((px - ax) * ex + (py - ay) * ey) / std::max(ex * ex + ey * ey, 1e-6f), 0.f, 1.f);
             best = std::min(best, std::hypot(px - (ax + t * ex), py - (ay + t * ey)));
             if ((ay > py) != (by > py) && px < ax + (py - ay) * ex / ey) {
                 inside = !inside;
@@ -183,13 +188,15 @@ void Canvas::draw(const Canvas& src, int x, int y, float opacity) {
 
 void Canvas::drawScaled(const Canvas& src, float x, float y, float w, float h) {
     const float kx = src.width() / w, ky = src.height() / h;
-    for (int dy = std::max(0, static_cast<int>(y)); dy < std::min(h_, static_cast<int>(y + h)); ++dy) {
+    for (int dy = std::max(0, static_cast<int>(y)); dy < std::min(h_, static_cast<int>(y + h));
+         ++dy) {
         for (int dx = std::max(0, static_cast<int>(x)); dx < std::min(w_, static_cast<int>(x + w));
              ++dx) {
             const float sx = std::clamp((dx + 0.5f - x) * kx - 0.5f, 0.f, src.width() - 1.f);
             const float sy = std::clamp((dy + 0.5f - y) * ky - 0.5f, 0.f, src.height() - 1.f);
             const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-            const int jx = std::min(ix + 1, src.width() - 1), jy = std::min(iy + 1, src.height() - 1);
+            const int jx = std::min(ix + 1, src.width() - 1),
+                      jy = std::min(iy + 1, src.height() - 1);
             const float fx = sx - ix, fy = sy - iy;
             auto lerp = [&](Rgba a, Rgba b, float t) {
                 // Weighted by alpha so transparent pixels do not darken edges.
@@ -197,7 +204,8 @@ void Canvas::drawScaled(const Canvas& src, float x, float y, float w, float h) {
                 if (sum <= 0) {
                     return Rgba{0, 0, 0, 0};
                 }
-                return Rgba{toByte((a.r * aa + b.r * ba) / sum), toByte((a.g * aa + b.g * ba) / sum),
+                return Rgba{toByte((a.r * aa + b.r * ba) / sum),
+                            toByte((a.g * aa + b.g * ba) / sum),
                             toByte((a.b * aa + b.b * ba) / sum), toByte(sum)};
             };
             const Rgba c = lerp(lerp(src.at(ix, iy), src.at(jx, iy), fx),

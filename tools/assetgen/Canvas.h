@@ -51,7 +51,7 @@ Sdf unite(Sdf a, Sdf b);
 Sdf subtract(Sdf a, Sdf b);
 
 class Canvas {
-public:
+  public:
     /// A canvas of w x h pixels, filled with the colour (transparent by default).
     Canvas(int w, int h, Rgba fill = {0, 0, 0, 0});
 
@@ -81,7 +81,7 @@ public:
     void clip(int x0, int y0, int x1, int y1);
     void clearClip();
 
-private:
+  private:
     int w_, h_;
     int cx0_, cy0_, cx1_, cy1_;
     std::vector<Rgba> px_;

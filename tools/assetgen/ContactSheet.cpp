@@ -1,12 +1,14 @@
 #include "tools/assetgen/ContactSheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "game/AssetList.h"
 #include "game/CubeShapes.h"
-#include "tools/assetgen/PieceArt.h"
 #include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/PieceArt.h"
 #include "tools/assetgen/TextRenderer.h"
 #include "tools/assetgen/Widgets.h"
 
@@ -19,7 +21,8 @@ void boardCells(Canvas& c, int x0, int y0, int w, int h) {
     for (int y = y0; y < y0 + h; y += kCellPx / 2) {
         for (int x = x0; x < x0 + w; x += kCellPx / 2) {
             const bool odd = ((x - x0) / (kCellPx / 2) + (y - y0) / (kCellPx / 2)) % 2 == 1;
-            c.fill(roundRect(x, y, kCellPx / 2.f, kCellPx / 2.f, 0), odd ? Rgba{236, 241, 250} : Rgba{248, 250, 255});
+            c.fill(roundRect(x, y, kCellPx / 2.f, kCellPx / 2.f, 0),
+                   odd ? Rgba{236, 241, 250} : Rgba{248, 250, 255});
         }
     }
 }
@@ -35,10 +38,18 @@ Canvas picture(const std::string& name) {
     return it == book.end() ? Canvas(1, 1) : it->second();
 }
 
-// Draws a picture centred on a design position (y up from the bottom-left).
-void place(Canvas& c, const std::string& name, float x, float y, float opacity = 1.0f) {
+// Draws a picture with its anchor at a position given from the screen centre, y up, as
+// the screens place their sprites.
+void place(Canvas& c, const std::string& name, float dx, float dy, float ax = 0.5f, float ay = 0.5f,
+           float scale = 1.0f) {
     const Canvas pic = picture(name);
-    c.draw(pic, static_cast<int>(x - pic.width() / 2.f), static_cast<int>(1136 - y - pic.height() / 2.f), opacity);
+    const float w = pic.width() * scale, h = pic.height() * scale;
+    const float left = 360 + dx - w * ax, top = 1136 - (568 + dy) - h * (1 - ay);
+    if (scale == 1.0f) {
+        c.draw(pic, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+    } else {
+        c.drawScaled(pic, left, top, w, h);
+    }
 }
 
 // Draws a board sprite with its bottom-left corner on board cell (row from top, column).
@@ -49,63 +60,248 @@ void onCell(Canvas& c, const std::string& name, int row, int col, float opacity 
     c.draw(pic, x, bottom - pic.height(), opacity);
 }
 
+void caption(Canvas& c, std::string_view text, float dx, float dy, float size,
+             Rgba colour = {255, 255, 255}) {
+    TextStyle s = titleStyle(size);
+    s.fill = colour;
+    if (colour.r + colour.g + colour.b < 100) {
+        s = inkStyle(size);
+    }
+    TextRenderer::getInstance().drawCentred(c, text, 360 + dx, 1136 - (568 + dy), s);
+}
+
+Canvas gameScreen() {
+    Canvas screen = picture("images/GamePageBG1.png");
+    onCell(screen, hintImageName(12), 4, 3, 150.f / 255.f);
+    for (int r = 3; r < 7; ++r) {
+        for (int col = 3; col < 6; ++col) {
+            onCell(screen, pieceImageName(100), r, col);
+        }
+    }
+    onCell(screen, pieceImageName(28), 6, 3);
+    onCell(screen, pieceImageName(13), 10, 1);
+    onCell(screen, pieceImageName(5), 9, 6);
+    onCell(screen, pieceImageName(43), 2, 6);
+    place(screen, "images/BackBtn.png", -310, 525);
+    place(screen, "images/HintBtn.png", -295, -418);
+    place(screen, "images/VideoAdBtn.png", -190, -418);
+    place(screen, "images/MusicBtnOn.png", 186, 524);
+    place(screen, "images/SoundBtnOff.png", 293, 524);
+    place(screen, "images/MoneyBG.png", 47, -420);
+    place(screen, "images/maHead2.png", 275, -358);
+    place(screen, "images/zoHead1.png", -290, 417);
+    TextStyle title = titleStyle(40);
+    TextRenderer::getInstance().drawCentred(screen, "EASY:7", 125 + 60, 1136 - (568 + 525), title);
+    caption(screen, "300", 49, -421, 40);
+    return screen;
+}
+
+Canvas titleScreen(std::string_view lang) {
+    const std::string l(lang);
+    Canvas c = picture("images/StartPageBG.png");
+    place(c, "images/Light.png", 0, 282);
+    place(c, "images/GameNamePic" + l + ".png", 0, 404);
+    const float heads[4][4] = {{0.5f, 0.1f, -193, -299},
+                               {0.5f, 0.1f, 33, -299},
+                               {0.5f, 0.1f, 232, -299},
+                               {0.4f, 0.3f, -73, -359}};
+    for (int i = 0; i < 4; ++i) {
+        place(c, "images/StartHead" + std::to_string(i + 1) + ".png", heads[i][2], heads[i][3],
+              heads[i][0], heads[i][1]);
+    }
+    place(c, "images/StartBtn" + l + ".png", 10, -80);
+    place(c, "images/SettingDlg/SettingBtn.png", -310, -350);
+    if (lang == "TW") {
+        place(c, "images/vexa_icon.png", -310, -250);
+    }
+    const char* panel[] = {"images/MoreGameLayer/ProjectAmberly.png",
+                           "images/MoreGameLayer/ProjectBellwort.png",
+                           "images/MoreGameLayer/ProjectElsket.png"};
+    for (int i = 0; i < 3; ++i) {
+        place(c, panel[i], -272 + 137.f * i, -494);
+    }
+    place(c, "images/MoreGameLayer/moregames_Btn" + l + ".png", 139, -494);
+    place(c, "images/MoreGameLayer/share_Btn" + l + ".png", 276, -494);
+    return c;
+}
+
+Canvas zoneScreen(std::string_view lang) {
+    const std::string l(lang);
+    Canvas c = picture("images/ChooseZonePageBG.png");
+    place(c, "images/BackBtn.png", -310, 525);
+    place(c, "images/MoneyBG.png", 208, 522);
+    caption(c, "300", 210, 521, 40);
+    const char* progress[] = {"012/100", "001/100", "001/100"};
+    for (int n = 1; n <= 3; ++n) {
+        const float y = 328 - 220.f * (n - 1);
+        place(c, "images/ZoneBtn" + std::to_string(n) + l + ".png", 15, y);
+        place(c, "images/ZoneChar" + std::to_string(n) + ".png", -178, y);
+        // The label's text is aligned left and top in its own box, which centres on its place.
+        caption(c, progress[n - 1], 30, y - 38, 35);
+    }
+    return c;
+}
+
+Canvas stageScreen(int zone) {
+    Canvas c = picture("images/ChooseStagePage" + std::to_string(zone) + ".png");
+    for (int i = 0; i < 20; ++i) {
+        const int row = i / 5;
+        place(c, i < 3 ? "images/YellowBtn.png" : "images/LockStage.png",
+              -237 + 120.f * static_cast<float>(i % 5), 374 - 128.f * static_cast<float>(row));
+    }
+    place(c, "images/Point1.png", 0, 180);
+    place(c, "images/BackBtn.png", -310, 525);
+    place(c, "images/MoneyBG.png", 208, 522);
+    caption(c, "300", 210, 521, 40);
+    place(c, "images/PageLeftBtn.png", -90, -175);
+    place(c, "images/PageRightBtnPressed.png", 95, -175);
+    return c;
+}
+
+Canvas resultScreen(std::string_view lang) {
+    Canvas c = gameScreen();
+    place(c, "images/ResultDlg" + std::string(lang) + ".png", 0, 0);
+    place(c, "images/ResultBody.png", 137, -86);
+    place(c, "images/ResultHead.png", 137, -35, 0.6f, 0.1f);
+    const float stars[5][3] = {
+        {-289, 335, 1}, {-160, 380, 0.5f}, {81, 358, 0.5f}, {171, 388, 1}, {285, 288, 1}};
+    for (const auto& s : stars) {
+        place(c, "images/Star.png", s[0], s[1], 0.5f, 0.5f, s[2]);
+    }
+    place(c, "images/NextBtn.png", 150, -228);
+    place(c, "images/BackToChooseStageBtn.png", -140, -228);
+    return c;
+}
+
+Canvas rateScreen(std::string_view lang) {
+    Canvas c = resultScreen(lang);
+    place(c, "images/RateLayer/RateDlg" + std::string(lang) + ".png", 0, 0);
+    place(c, "images/RateLayer/CloseBtn.png", 289, 249);
+    place(c, "images/RateLayer/GoBtn.png", 61, -12);
+    return c;
+}
+
+Canvas finishScreen(std::string_view lang) {
+    const std::string l(lang);
+    Canvas c = gameScreen();
+    place(c, "images/FinishLayer/FinishLayer1.png", 0, 0);
+    const float stars[4][2] = {{-252, -27}, {-299, 185}, {-299, 423}, {-104, 508}};
+    for (const auto& s : stars) {
+        place(c, "images/FinishLayer/Star.png", s[0], s[1]);
+        place(c, "images/FinishLayer/Star.png", -s[0], s[1]);
+    }
+    place(c, "images/FinishLayer/Msg" + l + ".png", 0, 155);
+    place(c, "images/FinishLayer/Title" + l + ".png", 0, 361);
+    place(c, "images/FinishLayer/BackBtn" + l + ".png", 0, -72);
+    return c;
+}
+
+Canvas settingsScreen(std::string_view lang) {
+    Canvas c = titleScreen(lang);
+    place(c, "images/SettingDlg/SettingDlg.png", 0, 0);
+    place(c, "images/SettingDlg/CloseDlgBtn.png", 243, 221);
+    place(c, "images/SettingDlg/MusicBtn.png", -107, 63);
+    place(c, "images/SettingDlg/SoundBtn.png", 105, 63);
+    place(c, "images/SettingDlg/SettingLeftBtn.png", -188, -197);
+    place(c, "images/SettingDlg/SettingRightBtn.png", 195, -197);
+    place(c, "images/SettingDlg/CloseBtn.png", 109, 59);  // sound switched off
+    place(c, "images/SettingDlg/Language" + std::string(lang) + ".png", 0, -197);
+    return c;
+}
+
+Canvas shopScreen(std::string_view lang) {
+    Canvas c = zoneScreen(lang);
+    place(c, "images/ShopPage" + std::string(lang) + ".png", 0, 0);
+    place(c, "images/CloseBtn" + std::string(lang) + ".png", 314, 478);
+    const char* packs[] = {"300", "945", "1725", "3750", "13500", "60000"};
+    for (int i = 0; i < 6; ++i) {
+        place(c, std::string("images/Coin") + packs[i] + "Btn.png", 0, 362 - 149.f * i);
+    }
+    return c;
+}
+
+Canvas freeCoinScreen(std::string_view lang) {
+    Canvas c = titleScreen(lang);
+    place(c, "images/FreeCoinLayer/FreeCoinDlg.png", 0, 0);
+    place(c, "images/FreeCoinLayer/Title" + std::string(lang) + ".png", 0, 481);
+    place(c, "images/FreeCoinLayer/MsgCloceBtn.png", 267, 481);
+    const char* rows[] = {"Like",           "Share",           "ProjectDunmere",
+                          "ProjectAmberly", "ProjectBellwort", "ProjectElsket",
+                          "ProjectCorvane"};
+    const Tri labels[] = {
+        {"按讚", "按赞", "Like"}, {"每日分享", "每日分享", "Share"}, {"下載", "下载", "Download"}};
+    for (int r = 0; r < 7; ++r) {
+        // The like reward is shown as already taken: its disabled picture and no label.
+        const bool taken = r == 0;
+        place(
+            c,
+            std::string("images/FreeCoinLayer/Share/") + rows[r] + (taken ? "Btn2.png" : "Btn.png"),
+            0, 369 - 114.f * r);
+        if (!taken) {
+            caption(c, labels[std::min(r, 2)].in(lang), 165, 370 - 114.f * r, 30, Rgba{0, 0, 0});
+        }
+    }
+    return c;
+}
+
+Canvas greyscale(Canvas c) {
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const Rgba p = c.at(x, y);
+            const auto l = static_cast<std::uint8_t>(0.299f * p.r + 0.587f * p.g + 0.114f * p.b);
+            c.set(x, y, {l, l, l, p.a});
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 Canvas gameMock() {
-    Canvas screen = picture("images/GamePageBG1.png");
-    // A small figure: a 3 x 4 block of targets.
-    for (int r = 3; r < 7; ++r) {
-        for (int col = 3; col < 6; ++col) {
-            onCell(screen, hintImageName(0) == "" ? "" : "images/LogicMap/100.png", r, col);
-        }
-    }
-    Canvas hinted = picture("images/GamePageBG1.png");
-    onCell(hinted, hintImageName(12), 4, 3, 150.f / 255.f);
-    for (int r = 3; r < 7; ++r) {
-        for (int col = 3; col < 6; ++col) {
-            onCell(hinted, "images/LogicMap/100.png", r, col);
-        }
-    }
-    onCell(hinted, pieceImageName(28), 6, 3);
-    onCell(hinted, pieceImageName(13), 10, 1);
-    onCell(hinted, pieceImageName(5), 9, 6);
-    onCell(hinted, pieceImageName(43), 2, 6);
-    place(hinted, "images/BackBtn.png", 50, 1093);
-    place(hinted, "images/MusicBtnOn.png", 546, 1092);
-    place(hinted, "images/SoundBtnOff.png", 653, 1092);
-    place(hinted, "images/HintBtn.png", 65, 150);
-    place(hinted, "images/VideoAdBtn.png", 170, 150);
-    place(hinted, "images/MoneyBG.png", 407, 148);
-    place(hinted, "images/maHead2.png", 635, 210);
-    place(hinted, "images/zoHead1.png", 70, 985);
-    TextRenderer::getInstance().drawCentred(hinted, "EASY:7", 200, 1136 - 1093, titleStyle(40));
-    TextRenderer::getInstance().drawCentred(hinted, "300", 409, 1136 - 147, titleStyle(40));
-    Canvas grey = hinted;
-    for (int y = 0; y < grey.height(); ++y) {
-        for (int x = 0; x < grey.width(); ++x) {
-            const Rgba p = grey.at(x, y);
-            const auto l = static_cast<std::uint8_t>(0.299f * p.r + 0.587f * p.g + 0.114f * p.b);
-            grey.set(x, y, {l, l, l, p.a});
-        }
-    }
+    const Canvas colour = gameScreen();
     Canvas sheet(720 * 2 + 20, 1136, Rgba{60, 60, 70});
-    sheet.draw(hinted, 0, 0);
-    sheet.draw(grey, 740, 0);
-    (void)screen;
+    sheet.draw(colour, 0, 0);
+    sheet.draw(greyscale(colour), 740, 0);
+    return sheet;
+}
+
+Canvas screensSheet() {
+    struct Shot {
+        const char* title;
+        Canvas screen;
+    };
+    const Shot shots[] = {
+        {"Title (TW)", titleScreen("TW")},    {"Zones (EN)", zoneScreen("EN")},
+        {"Stages, zone 1", stageScreen(1)},   {"Game", gameScreen()},
+        {"Result (EN)", resultScreen("EN")},  {"Rate (CN)", rateScreen("CN")},
+        {"Finish (CN)", finishScreen("CN")},  {"Settings (EN)", settingsScreen("EN")},
+        {"Coin shop (TW)", shopScreen("TW")}, {"Free coins (CN)", freeCoinScreen("CN")},
+    };
+    constexpr int kW = 360, kH = 568, kGap = 16, kLabel = 40, kCols = 5;
+    const int rows = static_cast<int>((std::size(shots) + kCols - 1) / kCols);
+    Canvas sheet(kCols * (kW + kGap) + kGap, rows * (kH + kLabel + kGap) + kGap, Rgba{60, 60, 70});
+    for (size_t i = 0; i < std::size(shots); ++i) {
+        const int x = kGap + static_cast<int>(i % kCols) * (kW + kGap);
+        const int y = kGap + static_cast<int>(i / kCols) * (kH + kLabel + kGap);
+        TextRenderer::getInstance().drawCentred(sheet, shots[i].title, x + kW / 2.f,
+                                                y + kLabel / 2.f - 4, titleStyle(24));
+        sheet.drawScaled(shots[i].screen, x, y + kLabel, kW, kH);
+    }
     return sheet;
 }
 
 Canvas piecesSheet() {
-    // Each piece: its picture at half size, then its hint, then the hint under a target
-    // cell and the piece over a target, as the board shows them.
+    // Each piece: its picture at half size; below it at quarter size its hint as the board
+    // shows it (opacity 150) and the same hint under target cells.
     const int cols = 8;
+    constexpr int kTileH = 300;
     const int count = kCubeShapeRows + 1;
     const int rowsN = (count + cols - 1) / cols;
-    Canvas c(cols * kTile, rowsN * kTile, Rgba{255, 255, 255});
+    Canvas c(cols * kTile, rowsN * kTileH, Rgba{255, 255, 255});
     for (int i = 0; i < count; ++i) {
         const int n = i < kCubeShapeRows ? i + 1 : 100;
-        const int tx = (i % cols) * kTile, ty = (i / cols) * kTile;
-        boardCells(c, tx + 4, ty + 4, kTile - 8, kTile - 28);
+        const int tx = (i % cols) * kTile, ty = (i / cols) * kTileH;
+        boardCells(c, tx + 4, ty + 4, kTile - 8, kTileH - 28);
         const Canvas piece = n == 100 ? drawTargetCell() : drawPiece(n);
         const float k = 0.5f;
         c.drawScaled(piece, tx + 8, ty + 8, piece.width() * k, piece.height() * k);
@@ -120,15 +316,16 @@ Canvas piecesSheet() {
                     underTarget.draw(target, x, y);
                 }
             }
-            c.drawScaled(faded, tx + 104, ty + 8, hint.width() * 0.25f, hint.height() * 0.25f);
-            c.drawScaled(underTarget, tx + 104, ty + 96, hint.width() * 0.25f, hint.height() * 0.25f);
+            c.drawScaled(faded, tx + 8, ty + 192, hint.width() * 0.25f, hint.height() * 0.25f);
+            c.drawScaled(underTarget, tx + 104, ty + 192, hint.width() * 0.25f,
+                         hint.height() * 0.25f);
         }
-        label(c, n == 100 ? "100 target" : std::to_string(n), tx + kTile / 2.f, ty + kTile - 12.f);
+        label(c, n == 100 ? "100 target" : std::to_string(n), tx + kTile / 2.f, ty + kTileH - 12.f);
     }
     return c;
 }
 
-Canvas screensSheet() {
+Canvas picturesSheet() {
     std::vector<std::string> names;
     for (const auto& name : allImageNames()) {
         if (name.find("/LogicMap/") == std::string::npos) {
@@ -151,12 +348,15 @@ Canvas screensSheet() {
         const auto it = book.find(names[i]);
         if (it != book.end()) {
             const Canvas pic = it->second();
-            const float k = std::min({1.f, (kTile - 8.f) / pic.width(), (kTile - 30.f) / pic.height()});
-            c.drawScaled(pic, tx + (kTile - pic.width() * k) / 2, ty + 4, pic.width() * k, pic.height() * k);
+            const float k =
+                std::min({1.f, (kTile - 8.f) / pic.width(), (kTile - 30.f) / pic.height()});
+            c.drawScaled(pic, tx + (kTile - pic.width() * k) / 2, ty + 4, pic.width() * k,
+                         pic.height() * k);
         }
         std::string shortName = names[i].substr(names[i].rfind('/') + 1);
         TextStyle s = titleStyle(14);
-        TextRenderer::getInstance().drawFitted(c, shortName, tx + kTile / 2.f, ty + kTile - 12.f, kTile - 6, s);
+        TextRenderer::getInstance().drawFitted(c, shortName, tx + kTile / 2.f, ty + kTile - 12.f,
+                                               kTile - 6, s);
     }
     return c;
 }

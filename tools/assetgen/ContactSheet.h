@@ -11,7 +11,9 @@ Canvas piecesSheet();
 /// The game screen as the game lays it out: a figure of targets, a hint, pieces, controls;
 /// in colour and, beside it, in greyscale.
 Canvas gameMock();
-/// Every other picture, scaled into labelled tiles.
+/// Every screen and dialog composed from its pictures at the places the game puts them.
 Canvas screensSheet();
+/// Every other picture, scaled into labelled tiles.
+Canvas picturesSheet();
 
 }  // namespace lark::art

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,7 +15,9 @@ using namespace palette;
 constexpr int kScreenW = 720;
 constexpr int kScreenH = 1136;
 
-TextRenderer& text() { return TextRenderer::getInstance(); }
+TextRenderer& text() {
+    return TextRenderer::getInstance();
+}
 
 // The maker's other titles, each with its own colour and emblem.
 enum class Title { Dunmere, Amberly, Bellwort, Elsket, Corvane };
@@ -55,7 +58,9 @@ void emblem(Canvas& c, Title t, float cx, float cy, float s) {
     const Rgba w = kWhite;
     switch (t) {
         case Title::Dunmere:
-            c.fill(subtract(circle(cx, cy, s * 0.4f), circle(cx + s * 0.18f, cy - s * 0.1f, s * 0.34f)), w);
+            c.fill(subtract(circle(cx, cy, s * 0.4f),
+                            circle(cx + s * 0.18f, cy - s * 0.1f, s * 0.34f)),
+                   w);
             c.fill(star(cx + s * 0.25f, cy + s * 0.15f, s * 0.12f, s * 0.05f), kSun);
             break;
         case Title::Amberly: {
@@ -86,8 +91,9 @@ void emblem(Canvas& c, Title t, float cx, float cy, float s) {
             c.fill(circle(cx, cy, s * 0.1f), w);
             break;
         case Title::Corvane:
-            c.fill(polygon({cx - s * 0.42f, cy + s * 0.1f, cx + s * 0.1f, cy - s * 0.3f, cx + s * 0.42f,
-                            cy - s * 0.05f, cx + s * 0.1f, cy + s * 0.05f, cx - s * 0.05f, cy + s * 0.35f}),
+            c.fill(polygon({cx - s * 0.42f, cy + s * 0.1f, cx + s * 0.1f, cy - s * 0.3f,
+                            cx + s * 0.42f, cy - s * 0.05f, cx + s * 0.1f, cy + s * 0.05f,
+                            cx - s * 0.05f, cy + s * 0.35f}),
                    kInk);
             c.fill(circle(cx + s * 0.12f, cy - s * 0.16f, s * 0.04f), w);
             break;
@@ -121,7 +127,9 @@ Canvas coinPack(int coins, int tier) {
     glossyBox(c, 2, 2, 516, 128, 30, Rgba{255, 236, 170});
     // A pile that grows with the pack.
     for (int i = 0; i < tier + 1; ++i) {
-        const float x = 70 + (i % 3) * 22.f - (i / 3) * 11.f, y = 86 - (i / 3) * 26.f - (i % 3) * 4.f;
+        const int row = i / 3;
+        const auto column = static_cast<float>(i % 3), layer = static_cast<float>(row);
+        const float x = 70 + column * 22.f - layer * 11.f, y = 86 - layer * 26.f - column * 4.f;
         drawCoin(c, x, y, 24);
     }
     TextStyle amount = titleStyle(64, Rgba{150, 90, 10});
@@ -135,7 +143,9 @@ Canvas shopPage(std::string_view lang) {
     Canvas c(kScreenW, kScreenH, Rgba{20, 16, 40, 150});
     paperPanel(c, 16, 30, 688, 1010, kSun, 106);
     const Tri title{"金幣商店", "金币商店", "COIN SHOP"};
-    drawCoin(c, 150, 83, 30);
+    // The coin sits just left of the title, however long the title is in this language.
+    const float titleWidth = std::min(text().measure(title.in(lang), 56), 380.f);
+    drawCoin(c, 360 - titleWidth / 2 - 46, 83, 30);
     text().drawFitted(c, title.in(lang), 360, 83, 380, titleStyle(56, Rgba{150, 90, 10}));
     return c;
 }
@@ -189,9 +199,12 @@ Canvas rewardRow(Rgba colour, int reward, bool disabled, const std::function<voi
 }  // namespace
 
 void addCoinPictures(PictureBook& book) {
-    const std::pair<int, int> packs[] = {{300, 0}, {945, 1}, {1725, 2}, {3750, 3}, {13500, 4}, {60000, 5}};
+    const std::pair<int, int> packs[] = {{300, 0},  {945, 1},   {1725, 2},
+                                         {3750, 3}, {13500, 4}, {60000, 5}};
     for (auto [coins, tier] : packs) {
-        book["images/Coin" + std::to_string(coins) + "Btn.png"] = [coins, tier] { return coinPack(coins, tier); };
+        book["images/Coin" + std::to_string(coins) + "Btn.png"] = [coins = coins, tier = tier] {
+            return coinPack(coins, tier);
+        };
     }
     addPerLanguage(book, "images/ShopPage", shopPage);
     book["images/BlackPage.png"] = [] { return Canvas(kScreenW, kScreenH, Rgba{0, 0, 0, 180}); };
@@ -207,20 +220,27 @@ void addCoinPictures(PictureBook& book) {
     const std::string share = "images/FreeCoinLayer/Share/";
     for (bool off : {false, true}) {
         const std::string suffix = off ? "Btn2.png" : "Btn.png";
-        book[share + "Like" + suffix] = [off] {
-            return rewardRow(Rgba{66, 103, 178}, 150, off, [](Canvas& c) { drawIcon(c, Icon::Thumb, 56, 46, 48); });
+        book[std::string(share).append("Like").append(suffix)] = [off] {
+            return rewardRow(Rgba{66, 103, 178}, 150, off,
+                             [](Canvas& c) { drawIcon(c, Icon::Thumb, 56, 46, 48); });
         };
-        book[share + "Share" + suffix] = [off] {
-            return rewardRow(kTeal, 50, off, [](Canvas& c) { drawIcon(c, Icon::Share, 56, 48, 48); });
+        book[std::string(share).append("Share").append(suffix)] = [off] {
+            return rewardRow(kTeal, 50, off,
+                             [](Canvas& c) { drawIcon(c, Icon::Share, 56, 48, 48); });
         };
-        for (Title t : {Title::Dunmere, Title::Amberly, Title::Bellwort, Title::Elsket, Title::Corvane}) {
-            book[share + "Project" + titleName(t) + suffix] = [off, t] {
-                return rewardRow(titleColour(t), 150, off, [t](Canvas& c) { emblem(c, t, 56, 48, 60); });
+        for (Title t :
+             {Title::Dunmere, Title::Amberly, Title::Bellwort, Title::Elsket, Title::Corvane}) {
+            book[std::string(share).append("Project").append(titleName(t)).append(suffix)] = [off,
+                                                                                              t] {
+                return rewardRow(titleColour(t), 150, off,
+                                 [t](Canvas& c) { emblem(c, t, 56, 48, 60); });
             };
         }
     }
     for (Title t : {Title::Amberly, Title::Bellwort, Title::Elsket}) {
-        book[std::string("images/MoreGameLayer/Project") + titleName(t) + ".png"] = [t] { return appIcon(t); };
+        book[std::string("images/MoreGameLayer/Project") + titleName(t) + ".png"] = [t] {
+            return appIcon(t);
+        };
     }
     addPerLanguage(book, "images/MoreGameLayer/moregames_Btn", [](std::string_view lang) {
         return captionIcon(kSky, Tri{"更多遊戲", "更多游戏", "MORE"}.in(lang), false);

@@ -14,14 +14,16 @@ using namespace palette;
 constexpr int kScreenW = 720;
 constexpr int kScreenH = 1136;
 
-TextRenderer& text() { return TextRenderer::getInstance(); }
+TextRenderer& text() {
+    return TextRenderer::getInstance();
+}
 
 // Confetti and rays around a centre, shifted by a frame number so two frames twinkle.
 void celebration(Canvas& c, float cx, float cy, int frame) {
     for (int i = 0; i < 16; ++i) {
         const float a0 = static_cast<float>(M_PI) * (i + frame * 0.5f) / 8, a1 = a0 + 0.2f;
-        c.fill(polygon({cx, cy, cx + 900 * std::cos(a0), cy + 900 * std::sin(a0), cx + 900 * std::cos(a1),
-                        cy + 900 * std::sin(a1)}),
+        c.fill(polygon({cx, cy, cx + 900 * std::cos(a0), cy + 900 * std::sin(a0),
+                        cx + 900 * std::cos(a1), cy + 900 * std::sin(a1)}),
                Rgba{255, 255, 255, 40});
     }
     const Rgba colours[] = {kCoral, kSun, kLeaf, kSky, kGrape, kRose};
@@ -67,7 +69,8 @@ Canvas resultBody() {
         c.fill(circle(100 + side * 86, 20, 12.5f), Rgba{255, 222, 192});
     }
     const Sdf robeShape = polygon({60, 40, 140, 40, 176, 186, 24, 186});
-    c.fill(Sdf{[&robeShape](float x, float y) { return robeShape(x, y) - 4; }, 18, 34, 182, 190}, kInk);
+    c.fill(Sdf{[&robeShape](float x, float y) { return robeShape(x, y) - 4; }, 18, 34, 182, 190},
+           kInk);
     c.fill(robeShape, vertical(shade(robe, 1.25f), robe, 40, 186));
     drawStarBadge(c, 100, 110, 26);
     return c;
@@ -200,7 +203,9 @@ void addDialogPictures(PictureBook& book) {
     book["images/ResultBody.png"] = [] { return resultBody(); };
     book["images/ResultHead.png"] = [] { return resultHead(); };
     book["images/Star.png"] = [] { return starPicture(100); };
-    book["images/NextBtn.png"] = [] { return pillButton(240, 96, kLeaf, Icon::Play, Icon::ArrowRight); };
+    book["images/NextBtn.png"] = [] {
+        return pillButton(240, 96, kLeaf, Icon::Play, Icon::ArrowRight);
+    };
     book["images/BackToChooseStageBtn.png"] = [] {
         return pillButton(240, 96, kSky, Icon::ArrowLeft, Icon::Grid);
     };

@@ -3,8 +3,8 @@
 #include "game/AssetList.h"
 #include "game/CubeShapes.h"
 #include "tools/assetgen/Palette.h"
-#include "tools/assetgen/PieceArt.h"
 #include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/PieceArt.h"
 #include "tools/assetgen/TextRenderer.h"
 #include "tools/assetgen/Widgets.h"
 
@@ -48,7 +48,8 @@ Canvas discButton(int size, Rgba base, Icon icon, bool disabled = false) {
     glossyDisc(c, r, r, r - 2, disabled ? kGrey : base);
     drawIcon(c, icon, r, r - 3, size * 0.5f);
     if (disabled) {
-        c.fill(capsule(size * 0.22f, size * 0.22f, size * 0.78f, size * 0.74f, size * 0.06f + 2), kInk);
+        c.fill(capsule(size * 0.22f, size * 0.22f, size * 0.78f, size * 0.74f, size * 0.06f + 2),
+               kInk);
         c.fill(capsule(size * 0.22f, size * 0.22f, size * 0.78f, size * 0.74f, size * 0.06f), kRed);
     }
     return c;
@@ -107,7 +108,9 @@ Canvas training() {
     drawIcon(c, Icon::Rotate, 378, 160, 62, kSun);
     const Canvas target = drawTargetCell();
     for (int i = 0; i < 4; ++i) {
-        c.drawScaled(target, 440 + (i % 2) * 46.f, 110 + (i / 2) * 46.f, 46, 46);
+        const int row = i / 2;
+        c.drawScaled(target, 440 + static_cast<float>(i % 2) * 46.f,
+                     110 + static_cast<float>(row) * 46.f, 46, 46);
     }
     c.drawScaled(drawPiece(28), 526, 110, 92, 92);
     drawIcon(c, Icon::Check, 574, 220, 40, kLeaf);
@@ -129,7 +132,9 @@ void addGamePictures(PictureBook& book) {
     }
     book[pieceImageName(100)] = [] { return drawTargetCell(); };
     for (int zone = 1; zone <= 3; ++zone) {
-        book["images/GamePageBG" + std::to_string(zone) + ".png"] = [zone] { return gameBackground(zone); };
+        book["images/GamePageBG" + std::to_string(zone) + ".png"] = [zone] {
+            return gameBackground(zone);
+        };
     }
     book["images/BackBtn.png"] = [] { return discButton(88, kCoral, Icon::ArrowLeft); };
     book["images/HintBtn.png"] = [] { return hintButton(); };
@@ -144,8 +149,8 @@ void addGamePictures(PictureBook& book) {
         {"ma", Character::Ma}, {"zo", Character::Zo}, {"gm", Character::Gm}};
     for (auto [prefix, who] : heads) {
         const std::string base = std::string("images/") + prefix + "Head";
-        book[base + "1.png"] = [who] { return head(who, false); };
-        book[base + "2.png"] = [who] { return head(who, true); };
+        book[base + "1.png"] = [who = who] { return head(who, false); };
+        book[base + "2.png"] = [who = who] { return head(who, true); };
     }
     book["images/Training.png"] = [] { return training(); };
 }

@@ -3,8 +3,8 @@
 
 #include "game/AssetList.h"
 #include "tools/assetgen/Palette.h"
-#include "tools/assetgen/PieceArt.h"
 #include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/PieceArt.h"
 #include "tools/assetgen/TextRenderer.h"
 #include "tools/assetgen/Widgets.h"
 
@@ -17,9 +17,13 @@ constexpr int kScreenW = 720;
 constexpr int kScreenH = 1136;
 constexpr Rgba kZoneColours[] = {kLeaf, kSky, kCoral};
 
-TextRenderer& text() { return TextRenderer::getInstance(); }
+TextRenderer& text() {
+    return TextRenderer::getInstance();
+}
 
-void topBar(Canvas& c) { c.fill(roundRect(-20, -20, kScreenW + 40, 108, 30), withAlpha(kInk, 70)); }
+void topBar(Canvas& c) {
+    c.fill(roundRect(-20, -20, kScreenW + 40, 108, 30), withAlpha(kInk, 70));
+}
 
 void hills(Canvas& c, float top, Rgba green) {
     c.fill(circle(120, top + 330, 360), shade(green, 0.9f));
@@ -40,8 +44,8 @@ Canvas light() {
     const float cx = 320, cy = 210;
     for (int i = 0; i < 12; ++i) {
         const float a0 = static_cast<float>(M_PI) * i / 6, a1 = a0 + 0.22f;
-        c.fill(polygon({cx, cy, cx + 420 * std::cos(a0), cy + 420 * std::sin(a0), cx + 420 * std::cos(a1),
-                        cy + 420 * std::sin(a1)}),
+        c.fill(polygon({cx, cy, cx + 420 * std::cos(a0), cy + 420 * std::sin(a0),
+                        cx + 420 * std::cos(a1), cy + 420 * std::sin(a1)}),
                Rgba{255, 255, 230, 70});
     }
     for (int r = 200; r > 0; r -= 10) {
@@ -74,12 +78,12 @@ Canvas gameName(std::string_view lang) {
         }
         return c;
     }
-    const char* chars[] = {lang == "TW" ? "雲" : "云", "雀", lang == "TW" ? "方" : "方",
-                           lang == "TW" ? "塊" : "块"};
+    const char* chars[] = {lang == "TW" ? "雲" : "云", "雀", "方", lang == "TW" ? "塊" : "块"};
     for (int i = 0; i < 4; ++i) {
         const float x = 96 + 156 * i;
         c.fill(roundRect(x - 70, 14, 140, 140, 26), kInk);
-        c.fill(roundRect(x - 65, 19, 130, 130, 22), vertical(shade(colours[i], 1.3f), colours[i], 19, 149));
+        c.fill(roundRect(x - 65, 19, 130, 130, 22),
+               vertical(shade(colours[i], 1.3f), colours[i], 19, 149));
         c.fill(roundRect(x - 55, 26, 110, 36, 16), withAlpha(kWhite, 70));
         TextStyle s = titleStyle(104);
         s.outlineWidth = 7;
@@ -163,9 +167,12 @@ Canvas zoneButton(int zone, std::string_view lang) {
     glossyBox(c, 2, 2, 556, 196, 40, base);
     // A round window on the left where the zone's mascot stands.
     c.fill(circle(88, 92, 74), withAlpha(kInk, 200));
-    c.fill(circle(88, 92, 70), withAlpha(kWhite, 150));
-    const Tri names[] = {{"簡單", "简单", "EASY"}, {"普通", "普通", "NORMAL"}, {"困難", "困难", "HARD"}};
-    text().drawFitted(c, names[zone - 1].in(lang), 318, 58, 250, titleStyle(lang == "EN" ? 58 : 62));
+    c.fill(circle(88, 92, 70),
+           vertical(mix(base, kWhite, 0.75f), mix(base, kWhite, 0.45f), 22, 162));
+    const Tri names[] = {
+        {"簡單", "简单", "EASY"}, {"普通", "普通", "NORMAL"}, {"困難", "困难", "HARD"}};
+    text().drawFitted(c, names[zone - 1].in(lang), 318, 58, 250,
+                      titleStyle(lang == "EN" ? 58 : 62));
     // Room for the progress label, which the screen writes over this pill.
     c.fill(roundRect(205, 112, 180, 48, 24), withAlpha(kInk, 160));
     for (int i = 0; i < 3; ++i) {
@@ -198,7 +205,7 @@ Canvas stageBackground(int zone) {
     topBar(c);
     c.shadow(roundRect(40, 112, 640, 548, 30), 6, 12, 70);
     c.fill(roundRect(40, 112, 640, 548, 30), withAlpha(kInk, 190));
-    c.fill(roundRect(46, 118, 628, 536, 25), withAlpha(kWhite, 150));
+    c.fill(roundRect(46, 118, 628, 536, 25), kCream);
     // Difficulty stars and the zone's mascot below the page arrows.
     for (int i = 0; i < 3; ++i) {
         const float sx = 290 + 70 * i;
@@ -229,7 +236,9 @@ Canvas stageTile(bool locked) {
 Canvas pageNumbers(int page) {
     Canvas c(600, 560);
     for (int i = 0; i < 20; ++i) {
-        const float x = 63 + 120.f * (i % 5), y = 86 + 128.f * (i / 5) - 12;
+        const int row = i / 5;
+        const float x = 63 + 120.f * static_cast<float>(i % 5),
+                    y = 86 + 128.f * static_cast<float>(row) - 12;
         const int stage = 20 * (page - 1) + i + 1;
         text().drawFitted(c, std::to_string(stage), x, y, 90, titleStyle(42));
     }
@@ -247,14 +256,17 @@ void addMenuPictures(PictureBook& book) {
     book["images/StartHead3.png"] = [] { return startHead(Character::Gm, kGrape); };
     book["images/StartHead4.png"] = [] { return mascotPicture(150, kSun, 0); };
     book["images/LogoPic.png"] = [] { return logo(); };
-    addPerLanguage(book, "images/StartBtn", [](std::string_view l) { return startButton(l, false); });
-    addPerLanguage(book, "images/StartBtn2", [](std::string_view l) { return startButton(l, true); });
+    addPerLanguage(book, "images/StartBtn",
+                   [](std::string_view l) { return startButton(l, false); });
+    addPerLanguage(book, "images/StartBtn2",
+                   [](std::string_view l) { return startButton(l, true); });
     book["images/SettingDlg/SettingBtn.png"] = [] { return discIcon(96, kGrape, Icon::Gear); };
     book["images/vexa_icon.png"] = [] { return partnerIcon(); };
     book["images/ChooseZonePageBG.png"] = [] { return zoneBackground(); };
     for (int zone = 1; zone <= 3; ++zone) {
         const std::string z = std::to_string(zone);
-        addPerLanguage(book, "images/ZoneBtn" + z, [zone](std::string_view l) { return zoneButton(zone, l); });
+        addPerLanguage(book, "images/ZoneBtn" + z,
+                       [zone](std::string_view l) { return zoneButton(zone, l); });
         book["images/ZoneChar" + z + ".png"] = [zone] {
             return mascotPicture(150, kZoneColours[zone - 1], zone - 1);
         };
@@ -264,9 +276,13 @@ void addMenuPictures(PictureBook& book) {
     book["images/YellowBtn.png"] = [] { return stageTile(false); };
     book["images/LockStage.png"] = [] { return stageTile(true); };
     book["images/PageLeftBtn.png"] = [] { return discIcon(96, kSun, Icon::ArrowLeft); };
-    book["images/PageLeftBtnPressed.png"] = [] { return discIcon(96, kSun, Icon::ArrowLeft, true); };
+    book["images/PageLeftBtnPressed.png"] = [] {
+        return discIcon(96, kSun, Icon::ArrowLeft, true);
+    };
     book["images/PageRightBtn.png"] = [] { return discIcon(96, kSun, Icon::ArrowRight); };
-    book["images/PageRightBtnPressed.png"] = [] { return discIcon(96, kSun, Icon::ArrowRight, true); };
+    book["images/PageRightBtnPressed.png"] = [] {
+        return discIcon(96, kSun, Icon::ArrowRight, true);
+    };
     for (int page = 1; page <= kStagePagePictures; ++page) {
         book["images/Point" + std::to_string(page) + ".png"] = [page] { return pageNumbers(page); };
     }

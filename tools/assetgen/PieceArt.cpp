@@ -43,32 +43,59 @@ int familyIndex(int pieceNo) {
     return index;
 }
 
-float boxDistance(float x0, float y0, float x1, float y1, float r, float px, float py) {
-    const float qx = std::abs(px - (x0 + x1) / 2) - ((x1 - x0) / 2 - r);
-    const float qy = std::abs(py - (y0 + y1) / 2) - ((y1 - y0) / 2 - r);
+// Corner radii of one cell's box: top-left, top-right, bottom-left, bottom-right.
+struct Corners {
+    float tl = 0, tr = 0, bl = 0, br = 0;
+};
+
+// Distance to a box with its own radius per corner (y grows downwards).
+float boxDistance(float x0, float y0, float x1, float y1, const Corners& radii, float px,
+                  float py) {
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    const bool right = px > cx, top = py < cy;
+    const float r = top ? (right ? radii.tr : radii.tl) : (right ? radii.br : radii.bl);
+    const float qx = std::abs(px - cx) - ((x1 - x0) / 2 - r);
+    const float qy = std::abs(py - cy) - ((y1 - y0) / 2 - r);
     const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
 }
 
-// Distance to the union of the piece's cells, convex corners rounded; cells reach into
-// filled neighbours so the seams between them stay closed.
+// Distance to the union of the piece's cells. Only the shape's outer corners are rounded,
+// so inner corners stay crisp; cells reach into filled neighbours to close the seams.
 float shapeDistance(const PieceCells& cells, float x, float y) {
+    auto has = [&](int rr, int cc) {
+        return rr >= 0 && cc >= 0 && rr < cells.rows && cc < cells.columns && cells.filled[rr][cc];
+    };
     float best = 1e9f;
     for (int r = 0; r < cells.rows; ++r) {
         for (int c = 0; c < cells.columns; ++c) {
             if (!cells.filled[r][c]) {
                 continue;
             }
-            auto has = [&](int rr, int cc) {
-                return rr >= 0 && cc >= 0 && rr < cells.rows && cc < cells.columns &&
-                       cells.filled[rr][cc];
-            };
+            const bool left = has(r, c - 1), right = has(r, c + 1);
+            const bool up = has(r - 1, c), down = has(r + 1, c);
+            auto round = [](bool open) { return open ? kCorner : 0.f; };
+            const Corners radii{round(!left && !up), round(!right && !up), round(!left && !down),
+                                round(!right && !down)};
+            // Reaching along one axis at a time keeps the empty diagonal neighbours clear.
             const float reach = kCorner + 1;
-            const float x0 = c * kCellPx - (has(r, c - 1) ? reach : 0);
-            const float x1 = (c + 1) * kCellPx + (has(r, c + 1) ? reach : 0);
-            const float y0 = r * kCellPx - (has(r - 1, c) ? reach : 0);
-            const float y1 = (r + 1) * kCellPx + (has(r + 1, c) ? reach : 0);
-            best = std::min(best, boxDistance(x0, y0, x1, y1, kCorner, x, y));
+            const auto x0 = static_cast<float>(c * kCellPx), x1 = x0 + kCellPx;
+            const auto y0 = static_cast<float>(r * kCellPx), y1 = y0 + kCellPx;
+            best = std::min(best, boxDistance(x0 - (left ? reach : 0), y0, x1 + (right ? reach : 0),
+                                              y1, radii, x, y));
+            best = std::min(best, boxDistance(x0, y0 - (up ? reach : 0), x1,
+                                              y1 + (down ? reach : 0), radii, x, y));
+            // Where four cells meet, reach into the block's middle too, or it shows a dot.
+            for (const int dx : {-1, 1}) {
+                for (const int dy : {-1, 1}) {
+                    if (has(r, c + dx) && has(r + dy, c) && has(r + dy, c + dx)) {
+                        best = std::min(
+                            best, boxDistance(x0 - (dx < 0 ? reach : 0), y0 - (dy < 0 ? reach : 0),
+                                              x1 + (dx > 0 ? reach : 0), y1 + (dy > 0 ? reach : 0),
+                                              Corners{}, x, y));
+                    }
+                }
+            }
         }
     }
     return best;

@@ -1,6 +1,7 @@
 #pragma once
 
-/// Writes a canvas as an RGBA PNG with fixed settings, so equal pixels give equal bytes.
+/// Writes a canvas as a PNG with fixed settings, so equal pixels give equal bytes: a palette
+/// picture when it has at most 256 colours, RGB when it is opaque, RGBA otherwise.
 
 #include <string>
 

@@ -45,7 +45,9 @@ Mask dilate(const Mask& m, float r) {
             float best = 0;
             for (int dy = -ir; dy <= ir && best < 1; ++dy) {
                 for (int dx = -ir; dx <= ir; ++dx) {
-                    const float edge = std::clamp(r + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.f, 1.f);
+                    const float edge = std::clamp(
+                        r + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.f,
+                        1.f);
                     if (edge > 0) {
                         best = std::max(best, m.at(x + dx, y + dy) * edge);
                     }
@@ -106,7 +108,9 @@ struct TextRenderer::Impl {
                     const int x = gx + static_cast<int>(col), y = gy + static_cast<int>(row);
                     if (x >= 0 && y >= 0 && x < width && y < height) {
                         float& dst = m.v[static_cast<size_t>(y) * width + x];
-                        const float cov = g->bitmap.buffer[row * static_cast<unsigned>(g->bitmap.pitch) + col] / 255.f;
+                        const float cov =
+                            g->bitmap.buffer[row * static_cast<unsigned>(g->bitmap.pitch) + col] /
+                            255.f;
                         dst = std::max(dst, cov);
                     }
                 }
@@ -156,7 +160,9 @@ TextRenderer::~TextRenderer() {
     delete impl_;
 }
 
-bool TextRenderer::ready() const { return impl_->latin != nullptr && impl_->chinese != nullptr; }
+bool TextRenderer::ready() const {
+    return impl_->latin != nullptr && impl_->chinese != nullptr;
+}
 
 float TextRenderer::measure(std::string_view utf8, float size) {
     if (!ready()) {

@@ -21,7 +21,7 @@ struct TextStyle {
 
 /// The process-wide text renderer: FreeType and the two faces, opened once.
 class TextRenderer {
-public:
+  public:
     static TextRenderer& getInstance();
 
     /// True when both font files were opened.
@@ -29,7 +29,8 @@ public:
     /// Width of the text at a size, in pixels.
     float measure(std::string_view utf8, float size);
     /// Draws the text centred on (cx, cy) (the centre of its cap height band).
-    void drawCentred(Canvas& canvas, std::string_view utf8, float cx, float cy, const TextStyle& style);
+    void drawCentred(Canvas& canvas, std::string_view utf8, float cx, float cy,
+                     const TextStyle& style);
     /// Draws the text at the largest size up to style.size that fits maxWidth, centred.
     void drawFitted(Canvas& canvas, std::string_view utf8, float cx, float cy, float maxWidth,
                     TextStyle style);
@@ -37,7 +38,7 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-private:
+  private:
     TextRenderer();
     ~TextRenderer();
     struct Impl;

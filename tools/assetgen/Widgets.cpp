@@ -99,8 +99,8 @@ void drawGm(Canvas& c, float cx, float cy, float s, bool open) {
     // Beard below the mouth.
     rimmed(c, ellipse(cx, cy + s * 0.3f, s * 0.3f, s * 0.17f), Rgba{245, 245, 250}, 3);
     rimmed(c,
-           polygon({cx - s * 0.42f, cy - s * 0.1f, cx + s * 0.42f, cy - s * 0.1f,
-                    cx + s * 0.06f, cy - s * 0.5f}),
+           polygon({cx - s * 0.42f, cy - s * 0.1f, cx + s * 0.42f, cy - s * 0.1f, cx + s * 0.06f,
+                    cy - s * 0.5f}),
            vertical(shade(hat, 1.25f), hat, cy - s * 0.5f, cy - s * 0.1f), 3);
     c.fill(star(cx + s * 0.02f, cy - s * 0.25f, s * 0.08f, s * 0.035f), kSun);
     rimmed(c, roundRect(cx - s * 0.46f, cy - s * 0.14f, s * 0.92f, s * 0.09f, s * 0.045f),
@@ -117,19 +117,20 @@ void drawGm(Canvas& c, float cx, float cy, float s, bool open) {
 
 }  // namespace
 
-void glossyBox(Canvas& c, float x, float y, float w, float h, float radius, Rgba base, bool pressed) {
+void glossyBox(Canvas& c, float x, float y, float w, float h, float radius, Rgba base,
+               bool pressed) {
     const float drop = pressed ? 2 : 6;
     const float top = y + (pressed ? 4 : 0);
     const float bodyH = h - 6;
-    c.fill(roundRect(x + 1, y + drop + 1, w - 2, bodyH - 1, radius), withAlpha(shade(base, 0.45f), 255));
+    c.fill(roundRect(x + 1, y + drop + 1, w - 2, bodyH - 1, radius),
+           withAlpha(shade(base, 0.45f), 255));
     const Rgba face = pressed ? shade(base, 0.85f) : base;
     const Sdf body = roundRect(x + 1, top + 1, w - 2, bodyH - 2, radius);
     c.fill(body, kInk);
     const Sdf inner = roundRect(x + 4, top + 4, w - 8, bodyH - 8, std::max(radius - 3, 2.f));
     c.fill(inner, vertical(shade(face, 1.18f), shade(face, 0.92f), top, top + bodyH));
     const float gh = (bodyH - 8) * 0.42f;
-    c.fill(roundRect(x + 10, top + 8, w - 20, gh, std::min(radius, gh / 2)),
-           withAlpha(kWhite, 70));
+    c.fill(roundRect(x + 10, top + 8, w - 20, gh, std::min(radius, gh / 2)), withAlpha(kWhite, 70));
 }
 
 void glossyDisc(Canvas& c, float cx, float cy, float r, Rgba base, bool pressed) {
@@ -154,18 +155,17 @@ void paperPanel(Canvas& c, float x, float y, float w, float h, Rgba header, floa
         c.fill(roundRect(x + 5, y + headerHeight - 2, w - 10, 4, 0), withAlpha(kInk, 200));
     }
     // A soft dotted texture on the paper.
-    for (float py = y + headerHeight + 24; py < y + h - 16; py += 28) {
-        for (float px = x + 24; px < x + w - 16; px += 28) {
-            c.fill(circle(px, py, 2), Rgba{240, 226, 200});
+    for (int row = 0; y + headerHeight + 24 + 28.f * row < y + h - 16; ++row) {
+        for (int col = 0; x + 24 + 28.f * col < x + w - 16; ++col) {
+            c.fill(circle(x + 24 + 28.f * col, y + headerHeight + 24 + 28.f * row, 2),
+                   Rgba{240, 226, 200});
         }
     }
 }
 
 void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba colour) {
     const float h = s / 2;
-    auto shape = [&](const Sdf& sdf) {
-        rimmed(c, sdf, colour, std::max(2.f, s * 0.06f));
-    };
+    auto shape = [&](const Sdf& sdf) { rimmed(c, sdf, colour, std::max(2.f, s * 0.06f)); };
     switch (icon) {
         case Icon::ArrowLeft:
         case Icon::ArrowRight: {
@@ -181,13 +181,16 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba colour) {
                            cy + h * 0.7f}));
             break;
         case Icon::Note:
-            shape(unite(unite(ellipse(cx - h * 0.35f, cy + h * 0.45f, h * 0.3f, h * 0.24f),
-                              capsule(cx - h * 0.1f, cy + h * 0.45f, cx - h * 0.1f, cy - h * 0.7f, h * 0.1f)),
-                        capsule(cx - h * 0.1f, cy - h * 0.7f, cx + h * 0.55f, cy - h * 0.4f, h * 0.12f)));
+            shape(unite(
+                unite(
+                    ellipse(cx - h * 0.35f, cy + h * 0.45f, h * 0.3f, h * 0.24f),
+                    capsule(cx - h * 0.1f, cy + h * 0.45f, cx - h * 0.1f, cy - h * 0.7f, h * 0.1f)),
+                capsule(cx - h * 0.1f, cy - h * 0.7f, cx + h * 0.55f, cy - h * 0.4f, h * 0.12f)));
             break;
         case Icon::Speaker:
-            shape(polygon({cx - h * 0.8f, cy - h * 0.25f, cx - h * 0.4f, cy - h * 0.25f, cx, cy - h * 0.65f,
-                           cx, cy + h * 0.65f, cx - h * 0.4f, cy + h * 0.25f, cx - h * 0.8f, cy + h * 0.25f}));
+            shape(polygon({cx - h * 0.8f, cy - h * 0.25f, cx - h * 0.4f, cy - h * 0.25f, cx,
+                           cy - h * 0.65f, cx, cy + h * 0.65f, cx - h * 0.4f, cy + h * 0.25f,
+                           cx - h * 0.8f, cy + h * 0.25f}));
             for (float r : {0.35f, 0.65f}) {
                 const Sdf arc = subtract(ring(circle(cx + h * 0.05f, cy, h * r), h * 0.07f),
                                          roundRect(cx - s, cy - s, s + h * 0.2f, 2 * s, 0));
@@ -211,17 +214,21 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba colour) {
             break;
         }
         case Icon::Cross:
-            shape(unite(capsule(cx - h * 0.5f, cy - h * 0.5f, cx + h * 0.5f, cy + h * 0.5f, h * 0.16f),
-                        capsule(cx - h * 0.5f, cy + h * 0.5f, cx + h * 0.5f, cy - h * 0.5f, h * 0.16f)));
+            shape(unite(
+                capsule(cx - h * 0.5f, cy - h * 0.5f, cx + h * 0.5f, cy + h * 0.5f, h * 0.16f),
+                capsule(cx - h * 0.5f, cy + h * 0.5f, cx + h * 0.5f, cy - h * 0.5f, h * 0.16f)));
             break;
         case Icon::Check:
-            shape(unite(capsule(cx - h * 0.55f, cy, cx - h * 0.15f, cy + h * 0.45f, h * 0.15f),
-                        capsule(cx - h * 0.15f, cy + h * 0.45f, cx + h * 0.6f, cy - h * 0.5f, h * 0.15f)));
+            shape(unite(
+                capsule(cx - h * 0.55f, cy, cx - h * 0.15f, cy + h * 0.45f, h * 0.15f),
+                capsule(cx - h * 0.15f, cy + h * 0.45f, cx + h * 0.6f, cy - h * 0.5f, h * 0.15f)));
             break;
         case Icon::Thumb:
-            shape(unite(roundRect(cx - h * 0.75f, cy - h * 0.1f, h * 0.35f, h * 0.85f, h * 0.08f),
-                        unite(roundRect(cx - h * 0.3f, cy - h * 0.15f, h * 1.0f, h * 0.9f, h * 0.2f),
-                              capsule(cx - h * 0.2f, cy - h * 0.1f, cx + h * 0.05f, cy - h * 0.75f, h * 0.17f))));
+            shape(
+                unite(roundRect(cx - h * 0.75f, cy - h * 0.1f, h * 0.35f, h * 0.85f, h * 0.08f),
+                      unite(roundRect(cx - h * 0.3f, cy - h * 0.15f, h * 1.0f, h * 0.9f, h * 0.2f),
+                            capsule(cx - h * 0.2f, cy - h * 0.1f, cx + h * 0.05f, cy - h * 0.75f,
+                                    h * 0.17f))));
             break;
         case Icon::Share:
             for (auto [x0, y0, x1, y1] : {std::array<float, 4>{-0.45f, 0, 0.45f, -0.5f},
@@ -269,7 +276,8 @@ void drawIcon(Canvas& c, Icon icon, float cx, float cy, float s, Rgba colour) {
 void drawCoin(Canvas& c, float cx, float cy, float r) {
     c.fill(circle(cx, cy + r * 0.12f, r), shade(kSun, 0.55f));
     c.fill(circle(cx, cy, r), kInk);
-    c.fill(circle(cx, cy, r - 2.5f), vertical(Rgba{255, 232, 110}, Rgba{240, 170, 20}, cy - r, cy + r));
+    c.fill(circle(cx, cy, r - 2.5f),
+           vertical(Rgba{255, 232, 110}, Rgba{240, 170, 20}, cy - r, cy + r));
     c.fill(ring(circle(cx, cy, r * 0.66f), 1.5f), Rgba{200, 130, 10});
     c.fill(star(cx, cy + r * 0.03f, r * 0.42f, r * 0.19f), Rgba{255, 244, 180});
     c.fill(ring(star(cx, cy + r * 0.03f, r * 0.42f, r * 0.19f), 0.8f), Rgba{200, 130, 10});
@@ -304,11 +312,13 @@ void drawMascot(Canvas& c, float cx, float cy, float s, Rgba colour, int mood) {
     c.fill(ellipse(cx, cy + h * 0.95f, h * 0.8f, h * 0.12f), Rgba{0, 0, 0, 50});
     // Little feet, then the cube body with a bevel.
     for (float side : {-1.f, 1.f}) {
-        rimmed(c, ellipse(cx + side * h * 0.4f, cy + h * 0.82f, h * 0.22f, h * 0.13f), shade(colour, 0.8f), 3);
+        rimmed(c, ellipse(cx + side * h * 0.4f, cy + h * 0.82f, h * 0.22f, h * 0.13f),
+               shade(colour, 0.8f), 3);
     }
     rimmed(c, roundRect(cx - h * 0.8f, cy - h * 0.8f, h * 1.6f, h * 1.55f, h * 0.22f),
            vertical(shade(colour, 1.3f), shade(colour, 0.85f), cy - h, cy + h), 4);
-    c.fill(roundRect(cx - h * 0.62f, cy - h * 0.66f, h * 1.24f, h * 0.3f, h * 0.14f), withAlpha(kWhite, 80));
+    c.fill(roundRect(cx - h * 0.62f, cy - h * 0.66f, h * 1.24f, h * 0.3f, h * 0.14f),
+           withAlpha(kWhite, 80));
     const float ey = cy - h * 0.05f;
     for (float side : {-1.f, 1.f}) {
         const float ex = cx + side * h * 0.32f;
@@ -366,7 +376,8 @@ void skyBackdrop(Canvas& c, Rgba top, Rgba bottom, Rgba accent, unsigned seed) {
     }
     for (int i = 0; i < 18; ++i) {
         const float r = next(14, 60);
-        c.fill(circle(next(0, w), next(0, h), r), withAlpha(palette::kWhite, static_cast<std::uint8_t>(next(25, 60))));
+        c.fill(circle(next(0, w), next(0, h), r),
+               withAlpha(palette::kWhite, static_cast<std::uint8_t>(next(25, 60))));
     }
     for (int i = 0; i < 10; ++i) {
         const float s = next(22, 46);

@@ -18,8 +18,24 @@ void glossyDisc(Canvas& c, float cx, float cy, float r, Rgba base, bool pressed 
 void paperPanel(Canvas& c, float x, float y, float w, float h, Rgba header, float headerHeight);
 
 /// Simple icons, drawn white with a dark rim unless stated.
-enum class Icon { ArrowLeft, ArrowRight, Play, Note, Speaker, Bulb, Gear, Cross, Check, Thumb,
-                  Share, Lock, Grid, Plus, Rotate, Hand };
+enum class Icon {
+    ArrowLeft,
+    ArrowRight,
+    Play,
+    Note,
+    Speaker,
+    Bulb,
+    Gear,
+    Cross,
+    Check,
+    Thumb,
+    Share,
+    Lock,
+    Grid,
+    Plus,
+    Rotate,
+    Hand
+};
 void drawIcon(Canvas& c, Icon icon, float cx, float cy, float size, Rgba colour = {255, 255, 255});
 
 /// A gold coin.

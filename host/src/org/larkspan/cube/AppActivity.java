@@ -1,0 +1,220 @@
+package org.larkspan.cube;
+
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.locks.ReadWriteLock;
+import java.util.concurrent.locks.ReentrantReadWriteLock;
+
+/**
+ * The desktop build of the game's host activity. Ads, purchases, sharing and store pages
+ * are sandboxed: every call is recorded on the console, nothing goes to the network, and
+ * purchases and rewarded videos answer from worker threads, as the phone's services do.
+ */
+public class AppActivity {
+    private static volatile HostOptions options = new HostOptions();
+    private static final List<String> calls = new ArrayList<>();
+    private static final List<Thread> workers = new ArrayList<>();
+    // Callbacks hold the read side; the game's end takes the write side, so no callback
+    // reaches native code that has already shut down.
+    private static final ReadWriteLock deliveryLock = new ReentrantReadWriteLock();
+    private static boolean delivering = true;
+
+    /** A purchase went through: credit these coins. Safe from any thread. */
+    public static native void nativePaySuccess(int coins);
+
+    /** Shows the game's message box. Safe from any thread. */
+    public static native void MessageBox(String text, String title);
+
+    private native int nativeStart(String[] args);
+
+    /** Sets the sandbox's behaviour. */
+    public static void configure(HostOptions newOptions) {
+        options = newOptions;
+    }
+
+    /** Loads the game's native library (found on java.library.path). */
+    public static void loadNativeLibrary() {
+        System.loadLibrary("larkspan");
+    }
+
+    /** Runs the game on this thread until it ends; returns its exit code. */
+    public int start(String[] args) {
+        try {
+            return nativeStart(args);
+        } finally {
+            stopCallbacks();
+        }
+    }
+
+    // Banner and interstitial ads: nothing is drawn on the desktop.
+
+    public static void showAd() { record("showAd"); }
+    public static void hideAd() { record("hideAd"); }
+    public static void displayInterstitial() { record("displayInterstitial"); }
+
+    /** Plays a sandbox video; a watched one earns the configured reward. */
+    public static void showUnityAds() {
+        record("showUnityAds");
+        HostOptions current = options;
+        if (current.videoWatched && current.adReward > 0) {
+            startWorker("video", current, () -> deliverPurchase(current.adReward));
+        } else {
+            startWorker("video", current, () -> {});
+        }
+    }
+
+    // Coin packs: sandbox purchases that always succeed.
+
+    public static void buy300Coins() { purchase("buy300Coins", 300); }
+    public static void buy945Coins() { purchase("buy945Coins", 945); }
+    public static void buy1725Coins() { purchase("buy1725Coins", 1725); }
+    public static void buy3750Coins() { purchase("buy3750Coins", 3750); }
+    public static void buy13500Coins() { purchase("buy13500Coins", 13500); }
+    public static void buy60000Coins() { purchase("buy60000Coins", 60000); }
+
+    // Social and store pages: recorded only.
+
+    public static void LikeOnFB() { record("LikeOnFB"); }
+    public static void ShareOnAndroid() { record("ShareOnAndroid"); }
+    public static void DownloadProjectAmberly() { record("DownloadProjectAmberly"); }
+    public static void DownloadProjectBellwort() { record("DownloadProjectBellwort"); }
+    public static void DownloadProjectCorvane() { record("DownloadProjectCorvane"); }
+    public static void DownloadProjectDunmere() { record("DownloadProjectDunmere"); }
+    public static void DownloadProjectElsket() { record("DownloadProjectElsket"); }
+    public static void DownloadProjectLarkspanCube() { record("DownloadProjectLarkspanCube"); }
+    public static void OpenMoreGame() { record("OpenMoreGame"); }
+    public static void OpenVexa() { record("OpenVexa"); }
+
+    // Installed titles: the ones named with --installed.
+
+    public static int IsDownloadProjectAmberly() { return installed("Amberly"); }
+    public static int IsDownloadProjectBellwort() { return installed("Bellwort"); }
+    public static int IsDownloadProjectCorvane() { return installed("Corvane"); }
+    public static int IsDownloadProjectDunmere() { return installed("Dunmere"); }
+    public static int IsDownloadProjectElsket() { return installed("Elsket"); }
+    public static int IsDownloadProjectFennick() { return installed("Fennick"); }
+
+    // Driving the callbacks by hand (script commands, tests).
+
+    /** Calls nativePaySuccess from a new thread and returns once it has. */
+    public static void payFromWorker(int coins) {
+        joinWorker(startThread("pay", () -> deliverPurchase(coins)));
+    }
+
+    /** Calls MessageBox from a new thread and returns once it has. */
+    public static void messageFromWorker(String text, String title) {
+        joinWorker(startThread("message", () -> deliverMessage(text, title)));
+    }
+
+    /** Waits until every sandbox purchase and video has answered. */
+    public static void awaitWorkers() {
+        while (true) {
+            Thread next;
+            synchronized (workers) {
+                if (workers.isEmpty()) return;
+                next = workers.remove(0);
+            }
+            joinWorker(next);
+        }
+    }
+
+    /** How often a host method was called in this run. */
+    public static int callCount(String method) {
+        synchronized (calls) {
+            int count = 0;
+            for (String call : calls) {
+                if (call.equals(method)) ++count;
+            }
+            return count;
+        }
+    }
+
+    /** No more callbacks reach the game after this (it has ended). */
+    public static void stopCallbacks() {
+        awaitWorkers();
+        deliveryLock.writeLock().lock();
+        try {
+            delivering = false;
+        } finally {
+            deliveryLock.writeLock().unlock();
+        }
+    }
+
+    private static void record(String method) {
+        synchronized (calls) {
+            calls.add(method);
+        }
+        System.err.println("I/host: " + method);
+    }
+
+    private static int installed(String title) {
+        record("IsDownloadProject" + title);
+        return options.installed.contains(title) ? 1 : 0;
+    }
+
+    private static void purchase(String method, int coins) {
+        record(method);
+        startWorker("purchase", options, () -> deliverPurchase(coins));
+    }
+
+    private static void startWorker(String name, HostOptions current, Runnable answer) {
+        long delay = current.synchronous ? 0 : current.delayMillis;
+        Thread worker = startThread(name, () -> {
+            sleep(delay);
+            answer.run();
+        });
+        if (current.synchronous) {
+            joinWorker(worker);
+            return;
+        }
+        synchronized (workers) {
+            workers.add(worker);
+        }
+    }
+
+    private static Thread startThread(String name, Runnable body) {
+        Thread thread = new Thread(body, "host-" + name);
+        thread.setDaemon(true);
+        thread.start();
+        return thread;
+    }
+
+    private static void deliverPurchase(int coins) {
+        deliveryLock.readLock().lock();
+        try {
+            if (delivering) nativePaySuccess(coins);
+        } finally {
+            deliveryLock.readLock().unlock();
+        }
+    }
+
+    private static void deliverMessage(String text, String title) {
+        deliveryLock.readLock().lock();
+        try {
+            if (delivering) MessageBox(text, title);
+        } finally {
+            deliveryLock.readLock().unlock();
+        }
+    }
+
+    private static void sleep(long millis) {
+        try {
+            Thread.sleep(millis);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    private static void joinWorker(Thread worker) {
+        boolean interrupted = false;
+        while (true) {
+            try {
+                worker.join();
+                break;
+            } catch (InterruptedException e) {
+                interrupted = true;
+            }
+        }
+        if (interrupted) Thread.currentThread().interrupt();
+    }
+}

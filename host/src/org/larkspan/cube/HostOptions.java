@@ -1,0 +1,87 @@
+package org.larkspan.cube;
+
+import java.util.ArrayList;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Set;
+
+/** The desktop host's own command-line options; everything else goes to the game. */
+public final class HostOptions {
+    /** Titles reported as installed, named as in the IsDownloadProject methods. */
+    public final Set<String> installed = new HashSet<>();
+    /** Coins a watched sandbox video grants. */
+    public int adReward = 20;
+    /** Whether the sandbox video is watched to the end (and so rewarded). */
+    public boolean videoWatched = true;
+    /** How long a sandbox purchase or video takes, in milliseconds. */
+    public long delayMillis = 300;
+    /**
+     * The host method waits for its worker before returning, so a headless run on a virtual
+     * clock sees the callback at the next frame instead of at some real-time moment.
+     */
+    public boolean synchronous = false;
+    /** The options left for the game. */
+    public final List<String> gameArguments = new ArrayList<>();
+
+    /** Parses the command line; throws IllegalArgumentException for a bad value. */
+    public static HostOptions parse(String[] args) {
+        HostOptions options = new HostOptions();
+        boolean syncGiven = false;
+        for (int i = 0; i < args.length; ++i) {
+            String arg = args[i];
+            switch (arg) {
+                case "--installed":
+                    for (String name : value(args, ++i, arg).split(",")) {
+                        if (!name.isBlank()) options.installed.add(name.trim());
+                    }
+                    break;
+                case "--ad-reward":
+                    options.adReward = number(value(args, ++i, arg), arg);
+                    break;
+                case "--host-delay-ms":
+                    options.delayMillis = number(value(args, ++i, arg), arg);
+                    break;
+                case "--video":
+                    String outcome = value(args, ++i, arg);
+                    if (!outcome.equals("watched") && !outcome.equals("skipped")) {
+                        throw new IllegalArgumentException("--video needs watched or skipped");
+                    }
+                    options.videoWatched = outcome.equals("watched");
+                    break;
+                case "--host-sync":
+                    options.synchronous = true;
+                    syncGiven = true;
+                    break;
+                case "--host-async":
+                    options.synchronous = false;
+                    syncGiven = true;
+                    break;
+                default:
+                    options.gameArguments.add(arg);
+            }
+        }
+        if (!syncGiven) options.synchronous = options.gameArguments.contains("--headless");
+        return options;
+    }
+
+    /** The usage text of the host's options. */
+    public static String usage() {
+        return "host options: [--installed NAME,...] [--ad-reward N] [--video watched|skipped]\n"
+                + "              [--host-delay-ms N] [--host-sync | --host-async]\n";
+    }
+
+    private static String value(String[] args, int i, String option) {
+        if (i >= args.length) throw new IllegalArgumentException(option + " needs a value");
+        return args[i];
+    }
+
+    private static int number(String text, String option) {
+        try {
+            int n = Integer.parseInt(text);
+            if (n >= 0) return n;
+        } catch (NumberFormatException e) {
+            // reported below
+        }
+        throw new IllegalArgumentException(option + " needs a whole number, not " + text);
+    }
+}

@@ -1,0 +1,26 @@
+package org.larkspan.cube;
+
+/**
+ * Starts the desktop game the way the phone does: the activity loads the native library,
+ * hands it the JNI environment and itself, and this thread becomes the game's main thread.
+ */
+public final class Launcher {
+    private Launcher() {}
+
+    public static void main(String[] args) {
+        HostOptions options;
+        try {
+            options = HostOptions.parse(args);
+        } catch (IllegalArgumentException e) {
+            System.err.println("larkspan-host: " + e.getMessage());
+            System.err.print(HostOptions.usage());
+            System.exit(2);
+            return;
+        }
+        AppActivity.configure(options);
+        AppActivity.loadNativeLibrary();
+        AppActivity activity = new AppActivity();
+        int code = activity.start(options.gameArguments.toArray(new String[0]));
+        System.exit(code);
+    }
+}

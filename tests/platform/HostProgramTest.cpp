@@ -1,0 +1,103 @@
+// The desktop program started through the Java host, as a player would start it.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Reads one integer from a store the program left behind; -1 when it is missing.
+int storedInteger(const std::filesystem::path& database, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &statement,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW) {
+                value = sqlite3_column_int(statement, 0);
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+class HostProgramTest : public ::testing::Test {
+  protected:
+    /// Runs a program headless with a script; returns its exit code.
+    int run(const std::string& program, const std::string& script, const std::string& extra = "") {
+        larktest::writeTextFile(dir_.path() / "s.txt", script);
+        const std::string command = program + " --headless --script " + path("s.txt") +
+                                    " --events " + path("e.jsonl") + " --data-dir " + path("data") +
+                                    " " + extra + " 2>" + path("stderr.txt");
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string path(const std::string& name) const { return (dir_.path() / name).string(); }
+    std::string events() const { return readFile(dir_.path() / "e.jsonl"); }
+    int storedCoins() const {
+        return storedInteger(dir_.path() / "data" / "store.sqlite3", "iUserCoin");
+    }
+    larktest::TempDir dir_;
+};
+
+TEST_F(HostProgramTest, PayThroughTheHostIsStoredShownAndSurvivesTheRun) {
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 2\npay 945\nframes 2\n"), 0)
+        << readFile(path("stderr.txt"));
+    EXPECT_EQ(storedCoins(), 300 + 945);
+    const std::string first = events();
+    EXPECT_NE(first.find(R"("type":"log","tag":"main","text":"larkspan_app_init")"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find(R"("type":"store","key":"iUserCoin","value":1245)"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find(R"("type":"message_box","title":"訊息","text":"恭喜獲得945金幣")"),
+              std::string::npos)
+        << first;
+
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "pay 945\npay 60000\nframes 1\nok\nframes 1\n"), 0);
+    EXPECT_EQ(storedCoins(), 300 + 945 + 945 + 60000);
+    const std::string second = events();
+    EXPECT_NE(second.find(R"("text":"恭喜獲得945金幣")"), std::string::npos) << second;
+    EXPECT_NE(second.find(R"("text":"恭喜獲得60000金幣")"), std::string::npos) << second;
+}
+
+TEST_F(HostProgramTest, MessageThroughTheHostKeepsEmoji) {
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 1\nmessage 恭喜 😀 done|訊息 🎉\n"), 0)
+        << readFile(path("stderr.txt"));
+    const std::string log = events();
+    EXPECT_NE(log.find(R"("type":"message_box","title":"訊息 🎉","text":"恭喜 😀 done")"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(HostProgramTest, HostOptionsAreCheckedAndTheRestGoesToTheGame) {
+    EXPECT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 1\n", "--ad-reward lots"), 2);
+    EXPECT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 1\n", "--installed Amberly --frames x"), 2);
+}
+
+TEST_F(HostProgramTest, WithoutTheHostPayIsSkipped) {
+    ASSERT_EQ(run(LARKSPAN_NATIVE_PROGRAM, "frames 1\npay 945\nframes 1\n"), 0);
+    EXPECT_EQ(storedCoins(), -1);  // nothing was ever written
+    EXPECT_NE(readFile(path("stderr.txt")).find("'pay' needs the host"), std::string::npos);
+}
+
+}  // namespace
