@@ -17,15 +17,17 @@ void report(int* out, int value) {
         *out = value;
 }
 
-// True when no pixel of an ARGB8888 surface lets anything show through.
+// True when no pixel of an ARGB8888 surface lets anything show through. Each row is
+// AND-ed whole (which vectorises) and checked once, as backgrounds are scanned to the end.
 bool isFullyOpaque(const SDL_Surface& surface) {
     for (int y = 0; y < surface.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
-        for (int x = 0; x < surface.w; ++x) {
-            if ((row[x] >> 24) != 0xFF)
-                return false;
-        }
+        Uint32 all = 0xFFFFFFFFu;
+        for (int x = 0; x < surface.w; ++x)
+            all &= row[x];
+        if ((all >> 24) != 0xFF)
+            return false;
     }
     return true;
 }
