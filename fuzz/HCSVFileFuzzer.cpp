@@ -14,12 +14,15 @@
 namespace {
 
 // Touches every byte of a cell so the sanitizer sees a read past its end.
-std::size_t touch(const char* text) { return std::strlen(text); }
+std::size_t touch(const char* text) {
+    return std::strlen(text);
+}
 
 std::size_t readCells(const HCSVFile& table) {
     std::size_t total = 0;
     for (int r = -1; r <= table.rowCount(); ++r) {
-        for (int c = -1; c <= table.columnCount(r); ++c) total += touch(table.getData(r, c));
+        for (int c = -1; c <= table.columnCount(r); ++c)
+            total += touch(table.getData(r, c));
     }
     return total + touch(table.getData(1 << 30, 1 << 30));
 }
@@ -32,7 +35,8 @@ void readEverything(const HCSVFile& table) {
         total += stage.pieces.size() + (board::isWonAtStart(stage) ? 1 : 0);
     }
     total += static_cast<std::size_t>(board::countPages(table));
-    if (total == static_cast<std::size_t>(-1)) std::abort();
+    if (total == static_cast<std::size_t>(-1))
+        std::abort();
 }
 
 }  // namespace
@@ -48,11 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     HCSVFile odd(",;\"");
     odd.appendText(text);
-    if (readCells(odd) == static_cast<std::size_t>(-1)) std::abort();
+    if (readCells(odd) == static_cast<std::size_t>(-1))
+        std::abort();
 
     int value = 7;
     convertFromString(value, text);
     (void)board::underscorePieces(std::string(text.substr(0, 256)));
-    if (size < 2048) (void)stagecheck::dumpStageFile("fuzz", text);
+    if (size < 2048)
+        (void)stagecheck::dumpStageFile("fuzz", text);
     return 0;
 }

@@ -14,7 +14,8 @@ namespace {
 template <std::size_t N>
 int nearestEdge(const std::array<int, N>& edges, float value) {
     for (std::size_t i = 0; i + 1 < N; ++i) {
-        if (value < static_cast<float>((edges[i] + edges[i + 1]) / 2))
+        const int midpoint = (edges[i] + edges[i + 1]) / 2;  // whole points, as the board rounds
+        if (value < static_cast<float>(midpoint))
             return static_cast<int>(i);
     }
     return static_cast<int>(N) - 1;

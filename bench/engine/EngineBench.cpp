@@ -48,7 +48,8 @@ void BM_FrameOfThousandNodesWithActions(benchmark::State& state) {
             Sequence::create({RotateTo::create(0.5, 3), RotateTo::create(0.5, -3)})));
         engine.scene->addChild(node, i % 3);
     }
-    for (auto _ : state) engine.frame();
+    for (auto _ : state)
+        engine.frame();
 }
 BENCHMARK(BM_FrameOfThousandNodesWithActions)->Unit(benchmark::kMicrosecond);
 

@@ -14,7 +14,8 @@ namespace {
 const char* const kZoneFiles[] = {"StageDataEasy.csv", "StageDataNormal.csv", "StageDataHard.csv"};
 
 std::string zoneBytes(int zone) {
-    return lark::FileUtils::readWholeFile(std::string(LARKSPAN_ASSET_DIR "/") + kZoneFiles[zone]).value_or("");
+    return lark::FileUtils::readWholeFile(std::string(LARKSPAN_ASSET_DIR "/") + kZoneFiles[zone])
+        .value_or("");
 }
 
 struct Puzzle {
@@ -30,9 +31,11 @@ std::vector<Puzzle> zonePuzzles(int zone) {
         const board::Stage stage = board::readStage(table, n);
         Puzzle puzzle;
         for (const auto& target : stage.targets) {
-            if (target.exact) puzzle.targets.push_back(target.cell);
+            if (target.exact)
+                puzzle.targets.push_back(target.cell);
         }
-        for (const auto& piece : stage.pieces) puzzle.pieces.push_back(piece.pieceNo);
+        for (const auto& piece : stage.pieces)
+            puzzle.pieces.push_back(piece.pieceNo);
         puzzles.push_back(std::move(puzzle));
     }
     return puzzles;
@@ -42,7 +45,8 @@ std::vector<Puzzle> zonePuzzles(int zone) {
 void solveZones(benchmark::State& state, int first, int last) {
     std::vector<Puzzle> puzzles;
     for (int zone = first; zone <= last; ++zone) {
-        for (Puzzle& p : zonePuzzles(zone)) puzzles.push_back(std::move(p));
+        for (Puzzle& p : zonePuzzles(zone))
+            puzzles.push_back(std::move(p));
     }
     std::int64_t nodes = 0;
     for (auto _ : state) {
@@ -55,14 +59,19 @@ void solveZones(benchmark::State& state, int first, int last) {
     }
     state.counters["stages"] = static_cast<double>(puzzles.size());
     state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["us_per_stage"] = benchmark::Counter(static_cast<double>(puzzles.size()),
-                                                        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_stage"] = benchmark::Counter(
+        static_cast<double>(puzzles.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_SolveZone(benchmark::State& state) { solveZones(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(0))); }
+void BM_SolveZone(benchmark::State& state) {
+    solveZones(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
+}
 BENCHMARK(BM_SolveZone)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-void BM_SolveAllZones(benchmark::State& state) { solveZones(state, 0, 2); }
+void BM_SolveAllZones(benchmark::State& state) {
+    solveZones(state, 0, 2);
+}
 BENCHMARK(BM_SolveAllZones)->Unit(benchmark::kMillisecond);
 
 void BM_ReadZoneFile(benchmark::State& state) {
@@ -70,7 +79,8 @@ void BM_ReadZoneFile(benchmark::State& state) {
     for (auto _ : state) {
         HCSVFile table(",");
         table.appendText(bytes);
-        for (int n = 1; n <= 100; ++n) benchmark::DoNotOptimize(board::readStage(table, n).pieces.size());
+        for (int n = 1; n <= 100; ++n)
+            benchmark::DoNotOptimize(board::readStage(table, n).pieces.size());
     }
 }
 BENCHMARK(BM_ReadZoneFile)->Unit(benchmark::kMillisecond);
@@ -78,7 +88,8 @@ BENCHMARK(BM_ReadZoneFile)->Unit(benchmark::kMillisecond);
 void BM_CheckAllZoneFiles(benchmark::State& state) {
     const std::string files[] = {zoneBytes(0), zoneBytes(1), zoneBytes(2)};
     for (auto _ : state) {
-        for (const std::string& bytes : files) benchmark::DoNotOptimize(stagecheck::checkStageFile(bytes).errors());
+        for (const std::string& bytes : files)
+            benchmark::DoNotOptimize(stagecheck::checkStageFile(bytes).errors());
     }
 }
 BENCHMARK(BM_CheckAllZoneFiles)->Unit(benchmark::kMillisecond);
@@ -88,7 +99,8 @@ void BM_WinCheck(benchmark::State& state) {
     table.appendText(zoneBytes(2));
     const board::Stage stage = board::readStage(table, 100);
     const std::vector<board::PieceState> pieces = board::startStates(stage);
-    for (auto _ : state) benchmark::DoNotOptimize(board::isWinCheck(stage.logicMap, pieces));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board::isWinCheck(stage.logicMap, pieces));
 }
 BENCHMARK(BM_WinCheck);
 

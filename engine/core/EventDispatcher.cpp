@@ -94,6 +94,7 @@ std::vector<L*> EventDispatcher::listenersInTouchOrder(Node* root) const {
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<L*> ordered;
+    ordered.reserve(ranked.size());
     for (const auto& entry : ranked)
         ordered.push_back(entry.second);
     return ordered;

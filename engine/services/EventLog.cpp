@@ -115,7 +115,8 @@ void EventLog::write(std::string type, std::vector<std::pair<std::string, JsonSc
         std::fwrite(line.data(), 1, line.size(), file_);
         std::fflush(file_);
     }
-    if (keep_) events_.push_back(std::move(event));
+    if (keep_)
+        events_.push_back(std::move(event));
 }
 
 std::vector<LogEvent> EventLog::eventsOfType(std::string_view type) const {

@@ -192,6 +192,7 @@ Art widened(const Art& art) {
 std::vector<Figure> named(const std::vector<std::pair<std::string, Art>>& table,
                           const std::string& prefix) {
     std::vector<Figure> out;
+    out.reserve(table.size());
     for (const auto& [name, art] : table)
         out.push_back({prefix + name, art});
     return out;
@@ -308,7 +309,7 @@ Figure compactShape(Random& random, int cells, int width, int height, const std:
                     bestScore = score;
                     best.assign(1, {nr, nc});
                 } else if (score == bestScore) {
-                    best.push_back({nr, nc});
+                    best.emplace_back(nr, nc);
                 }
             }
         }

@@ -103,8 +103,8 @@ std::string Canvas::png() const {
     for (int y = 0; y < height_; ++y) {
         raw += '\0';  // no filter
         raw.append(reinterpret_cast<const char*>(pixels_.data()) +
-                       static_cast<std::size_t>(y * width_ * 3),
-                   static_cast<std::size_t>(width_ * 3));
+                       static_cast<std::size_t>(y) * width_ * 3,
+                   static_cast<std::size_t>(width_) * 3);
     }
     std::string out = "\x89PNG\r\n\x1a\n";
     std::string header;

@@ -76,11 +76,12 @@ class Tiler {
             weight /= 1.0 + 1.5 * uses_[board::turningFamily(look.pieceNo)];  // vary the pieces
             if (weight <= 0)
                 weight = 1e-6;
-            keyed.push_back({std::log(random_.unit() + 1e-12) / weight, &look});
+            keyed.emplace_back(std::log(random_.unit() + 1e-12) / weight, &look);
         }
         std::sort(keyed.begin(), keyed.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
         std::vector<const Look*> out;
+        out.reserve(keyed.size());
         for (const auto& entry : keyed)
             out.push_back(entry.second);
         return out;
@@ -363,10 +364,11 @@ std::optional<MadeStage> makeStage(const Figure& figure, const ZoneStyle& style,
                         ref = other;
                 }
             }
-            if (!ref)
-                placedAll = false;
-            else
+            if (ref) {
                 piece.start = *ref;
+            } else {
+                placedAll = false;
+            }
         }
         if (!placedAll)
             continue;

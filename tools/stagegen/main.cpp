@@ -163,9 +163,9 @@ std::string plot(const std::vector<std::vector<MadeStage>>& all) {
     auto py = [&](double value) { return kTop + plotH - static_cast<int>(value / top * plotH); };
     for (int s = 1; s <= kStagesPerZone; s += 20)
         canvas.line(px(s), kTop, px(s), kTop + plotH, 0xE0E0E0);
-    for (double v = 0; v <= top; v += 10) {
+    for (int v = 0; v <= top; v += 10) {
         canvas.line(kLeft, py(v), kLeft + plotW, py(v), 0xE0E0E0);
-        drawText(canvas, 8, py(v) - 5, std::to_string(static_cast<int>(v)), 2, 0x404040);
+        drawText(canvas, 8, py(v) - 5, std::to_string(v), 2, 0x404040);
     }
     for (int s = 20; s <= kStagesPerZone; s += 20)
         drawText(canvas, px(s) - 10, kTop + plotH + 10, std::to_string(s), 2, 0x404040);

@@ -113,10 +113,11 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
     }
     auto vertices = quadVertices(quad, view);
     if (const std::optional<RectCopy> rect = rectCopyFor(vertices)) {
-        if (image)
+        if (image) {
             copy(*image, quad, *rect);
-        else
+        } else {
             fill(quad, rect->bounds);
+        }
         return;
     }
     // Blending follows the texture's mode for textured quads and the renderer's for solid ones.

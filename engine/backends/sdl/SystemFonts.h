@@ -15,6 +15,7 @@ namespace lark {
 struct FontFace {
     std::string file;
     int index = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): a false report on defaulted comparisons
     friend auto operator<=>(const FontFace&, const FontFace&) = default;
 };
 
