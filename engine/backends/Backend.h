@@ -26,6 +26,17 @@ struct TexturedQuad {
     Color4B color;
     /// Draw without blending (for opaque full-screen backgrounds).
     bool opaque = false;
+
+    /// The quad over a node's content box (origin bottom-left, `size` wide and high), placed
+    /// by the node's transform to the world.
+    static TexturedQuad overBox(const AffineTransform& toWorld, Size size) {
+        TexturedQuad quad;
+        quad.corners[0] = toWorld.apply({0, 0});
+        quad.corners[1] = toWorld.apply({size.width, 0});
+        quad.corners[2] = toWorld.apply({size.width, size.height});
+        quad.corners[3] = toWorld.apply({0, size.height});
+        return quad;
+    }
 };
 
 /// Draws frames; every coordinate it takes is in design space.

@@ -16,12 +16,7 @@ ColorRect* ColorRect::create(Color4B color, Size size) {
 void ColorRect::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     if (renderer == nullptr)
         return;
-    const Size size = getContentSize();
-    TexturedQuad quad;
-    quad.corners[0] = nodeToWorld.apply({0, 0});
-    quad.corners[1] = nodeToWorld.apply({size.width, 0});
-    quad.corners[2] = nodeToWorld.apply({size.width, size.height});
-    quad.corners[3] = nodeToWorld.apply({0, size.height});
+    TexturedQuad quad = TexturedQuad::overBox(nodeToWorld, getContentSize());
     const Color3B color = getColor();
     quad.color = {color.r, color.g, color.b, getOpacity()};
     renderer->drawQuad(0, quad);

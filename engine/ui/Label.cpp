@@ -80,12 +80,7 @@ void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
         render();
     if (texture_ == 0)
         return;
-    const Size size = getContentSize();
-    TexturedQuad quad;
-    quad.corners[0] = nodeToWorld.apply({0, 0});
-    quad.corners[1] = nodeToWorld.apply({size.width, 0});
-    quad.corners[2] = nodeToWorld.apply({size.width, size.height});
-    quad.corners[3] = nodeToWorld.apply({0, size.height});
+    TexturedQuad quad = TexturedQuad::overBox(nodeToWorld, getContentSize());
     // The text is rendered in its colour already; only the opacity modulates it.
     quad.color = {255, 255, 255, getOpacity()};
     renderer->drawQuad(texture_, quad);

@@ -55,12 +55,7 @@ std::string Sprite::getImageName() const {
 void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     if (renderer == nullptr || texture_ == nullptr)
         return;
-    const Size size = getContentSize();
-    TexturedQuad quad;
-    quad.corners[0] = nodeToWorld.apply({0, 0});
-    quad.corners[1] = nodeToWorld.apply({size.width, 0});
-    quad.corners[2] = nodeToWorld.apply({size.width, size.height});
-    quad.corners[3] = nodeToWorld.apply({0, size.height});
+    TexturedQuad quad = TexturedQuad::overBox(nodeToWorld, getContentSize());
     if (isFlippedX())
         std::swap(quad.u0, quad.u1);
     if (isFlippedY())
