@@ -129,3 +129,36 @@ TEST_F(DesktopProgramTest, ScreenshotsAreDesignSizedPicturesOfTheScene) {
 #endif
 
 }  // namespace
+
+// A player's session on the first stage: the picture of how to play is tapped away, the T is
+// turned twice and the three pieces are dragged onto the figure.
+constexpr const char* kClearFirstStage = R"(wait 0.5
+tap 360 400
+tap 115 933
+wait 0.3
+tap 115 933
+wait 0.3
+drag 45 933 325 303 6
+drag 255 1003 395 233 6
+drag 395 1003 395 373 6
+wait 1
+)";
+
+TEST_F(DesktopProgramTest, FirstStageIsClearedByHandAndLeadsToTheSecond) {
+    const auto cleared = dir_.path() / "cleared.json";
+    const auto next = dir_.path() / "next.json";
+    const std::string pressNext = "tap 510 340\nwait 0.5\n";
+    larktest::writeTextFile(dir_.path() / "play.txt",
+                            kClearFirstStage + ("dump " + cleared.string()) + "\n" + pressNext +
+                                "dump " + next.string() + "\n");
+    ASSERT_EQ(runProgram(common() + " --stage 1:1 --script " + (dir_.path() / "play.txt").string()),
+              0);
+    EXPECT_NE(events().find(R"("type":"store","key":"iUserStageZone1","value":2)"),
+              std::string::npos);
+    const std::string dialog = readFile(cleared);
+    EXPECT_NE(dialog.find(R"("class":"ResultLayer")"), std::string::npos);
+    EXPECT_NE(dialog.find(R"("text":"簡單:2")"), std::string::npos) << "next stage built beneath";
+    const std::string after = readFile(next);
+    EXPECT_EQ(after.find(R"("class":"ResultLayer")"), std::string::npos);
+    EXPECT_NE(after.find(R"("text":"簡單:2")"), std::string::npos);
+}
