@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Canvas.h"
 #include "Figures.h"
-#include "PngWriter.h"
 #include "StageChecks.h"
 #include "StageMaker.h"
 #include "tools/common/FileIo.h"
