@@ -28,6 +28,17 @@ SDL_AudioDeviceID openAudio() {
     return device;
 }
 
+// Clears, presents and destroys the renderer; false when there is none.
+bool presentBlackFrame(SDL_Renderer* renderer) {
+    if (!renderer)
+        return false;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyRenderer(renderer);
+    return true;
+}
+
 int presentInWindow(bool audio) {
     if (SDL_Init(SDL_INIT_VIDEO | (audio ? SDL_INIT_AUDIO : 0)) != 0)
         return 1;
@@ -37,12 +48,8 @@ int presentInWindow(bool audio) {
     SDL_Window* window = SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           450, 710, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!renderer)
+    if (!presentBlackFrame(renderer))
         return 1;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     if (device != 0)
         SDL_CloseAudioDevice(device);
@@ -56,12 +63,8 @@ int presentOffscreen() {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 720, 1136, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!renderer)
+    if (!presentBlackFrame(renderer))
         return 1;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     SDL_Quit();
     return 0;

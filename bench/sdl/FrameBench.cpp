@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -107,6 +108,20 @@ void setDrivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// The software-rendered backend every variant through our code draws with; null (and the
+// benchmark skipped) when it cannot start.
+std::unique_ptr<Backend> headlessBackend(benchmark::State& state) {
+    setDrivers();
+    SdlBackendOptions options;
+    options.headless = true;
+    std::string error;
+    auto backend = makeSdlBackend(options, &error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+    }
+    return backend;
+}
+
 void reportMemory(benchmark::State& state) {
     // Peak of the whole process so far, not of this variant alone.
     state.counters["process_peak_rss_MB"] = benchsdl::peakRssMegabytes();
@@ -115,13 +130,8 @@ void reportMemory(benchmark::State& state) {
 // ---- Our Renderer --------------------------------------------------------------------
 
 void BM_BoardFrame_OurRenderer(benchmark::State& state) {
-    setDrivers();
-    SdlBackendOptions options;
-    options.headless = true;
-    std::string error;
-    auto backend = makeSdlBackend(options, &error);
+    auto backend = headlessBackend(state);
     if (!backend) {
-        state.SkipWithError(error.c_str());
         return;
     }
     Renderer& r = *backend->renderer;
@@ -297,14 +307,9 @@ BENCHMARK(BM_BoardFrame_RawSdlGeometry)->Unit(benchmark::kMicrosecond)->MinTime(
 // ---- The engine's node tree --------------------------------------------------------------
 
 void BM_BoardFrame_EngineNodes(benchmark::State& state) {
-    setDrivers();
     EventLog::getInstance().setKeepInMemory(false);
-    SdlBackendOptions options;
-    options.headless = true;
-    std::string error;
-    auto backend = makeSdlBackend(options, &error);
+    auto backend = headlessBackend(state);
     if (!backend) {
-        state.SkipWithError(error.c_str());
         return;
     }
     FileUtils::getInstance().setAssetRoot(images().dir.string());

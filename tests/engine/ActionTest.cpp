@@ -9,20 +9,13 @@ namespace {
 
 using namespace lark;
 
-class ActionTest : public larktest::EngineTest {
+class ActionTest : public larktest::SceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene_ = Scene::create();
-        director().runWithScene(scene_);
-        runFrames(1);
-    }
     Node* addNode() {
         Node* node = Node::create();
-        scene_->addChild(node);
+        scene()->addChild(node);
         return node;
     }
-    Scene* scene_ = nullptr;
 };
 
 TEST_F(ActionTest, DelayedCallbackFiresOnceAfterItsDelay) {
@@ -91,16 +84,16 @@ TEST_F(ActionTest, ActionsPauseOffSceneAndDropWithCleanup) {
     Node* node = addNode();
     node->retain();
     node->runAction(Sequence::create({DelayTime::create(0.5), CallFunc::create([&] { ++calls; })}));
-    scene_->removeChild(node, false);  // left the scene, kept its actions
+    scene()->removeChild(node, false);  // left the scene, kept its actions
     runSeconds(1);
     EXPECT_EQ(calls, 0);
-    scene_->addChild(node);
+    scene()->addChild(node);
     runSeconds(0.5);
     EXPECT_EQ(calls, 1);
 
     node->runAction(Sequence::create({DelayTime::create(0.5), CallFunc::create([&] { ++calls; })}));
-    scene_->removeChild(node, true);  // cleanup drops them
-    scene_->addChild(node);
+    scene()->removeChild(node, true);  // cleanup drops them
+    scene()->addChild(node);
     runSeconds(1);
     EXPECT_EQ(calls, 1);
     node->release();
@@ -146,7 +139,7 @@ class Counter : public Node {
 
 TEST_F(ActionTest, UpdateRunsEveryFrameWhileOnTheScene) {
     auto* counter = createAutoreleased<Counter>();
-    scene_->addChild(counter);
+    scene()->addChild(counter);
     counter->scheduleUpdate();
     runFrames(5);
     EXPECT_EQ(counter->updates, 5);

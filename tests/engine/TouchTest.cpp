@@ -17,21 +17,14 @@ struct Probe {
     std::vector<std::string> heard;
 };
 
-class TouchTest : public larktest::EngineTest {
+class TouchTest : public larktest::SceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene_ = Scene::create();
-        director().runWithScene(scene_);
-        runFrames(1);
-    }
-
     Probe& addProbe(const std::string& name, int z, bool swallow, bool take = true,
                     Node* parent = nullptr) {
         auto probe = std::make_unique<Probe>();
         probe->node = Node::create();
         probe->node->setContentSize({100, 100});
-        (parent != nullptr ? parent : scene_)->addChild(probe->node, z);
+        (parent != nullptr ? parent : scene())->addChild(probe->node, z);
         probe->listener = EventListenerTouchOneByOne::create();
         probe->listener->setSwallowTouches(swallow);
         Probe* p = probe.get();
@@ -53,7 +46,6 @@ class TouchTest : public larktest::EngineTest {
         return *probes_.back();
     }
 
-    Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Probe>> probes_;
     std::vector<std::string> order_;
 };
@@ -111,7 +103,7 @@ TEST_F(TouchTest, HiddenNodesAndFocusLoss) {
 TEST_F(TouchTest, RemovedNodesHearNothingMore) {
     Probe& probe = addProbe("gone", 0, false);
     touchDown(10, 10);
-    scene_->removeChild(probe.node);
+    scene()->removeChild(probe.node);
     touchUp(10, 10);
     EXPECT_EQ(probe.heard, (std::vector<std::string>{"began"}));
 }

@@ -139,4 +139,11 @@ std::vector<lark::LogEvent> EngineTest::events(const std::string& type) const {
     return lark::EventLog::getInstance().eventsOfType(type);
 }
 
+void SceneTest::SetUp() {
+    EngineTest::SetUp();
+    scene_ = lark::Scene::create();
+    director().runWithScene(scene_);
+    runFrames(1);
+}
+
 }  // namespace larktest

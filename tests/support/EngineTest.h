@@ -12,6 +12,7 @@
 
 #include "engine/backends/null/NullBackend.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/services/EventLog.h"
 
 namespace larktest {
@@ -71,6 +72,17 @@ class EngineTest : public ::testing::Test {
     lark::NullRenderer* nullRenderer_ = nullptr;
     lark::NullAudio* nullAudio_ = nullptr;
     lark::VirtualClock clock_;
+};
+
+/// An EngineTest with an empty scene already running and its first frame drawn.
+class SceneTest : public EngineTest {
+  protected:
+    void SetUp() override;
+
+    lark::Scene* scene() const { return scene_; }
+
+  private:
+    lark::Scene* scene_ = nullptr;
 };
 
 }  // namespace larktest

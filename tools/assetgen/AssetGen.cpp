@@ -1,15 +1,16 @@
 #include "tools/assetgen/AssetGen.h"
 
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <future>
 
 #include "game/AssetList.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/PngWriter.h"
+#include "tools/common/FileIo.h"
 
 namespace lark::art {
+
+using tools::writeFile;
 
 std::string renderPicture(const std::string& name) {
     const auto& book = pictureBook();
@@ -18,14 +19,6 @@ std::string renderPicture(const std::string& name) {
         return {};
     }
     return encodePng(it->second());
-}
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 void generatePictures(const std::string& outDir, GenReport& report) {

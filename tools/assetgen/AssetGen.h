@@ -19,7 +19,4 @@ std::string renderPicture(const std::string& name);
 /// Writes every picture of the asset list under outDir.
 void generatePictures(const std::string& outDir, GenReport& report);
 
-/// Writes one file, creating its folders; false on failure.
-bool writeFile(const std::string& path, const std::string& bytes);
-
 }  // namespace lark::art

@@ -6,12 +6,11 @@
 #include <functional>
 #include <vector>
 
+#include "tools/common/Rgba.h"
+
 namespace lark::art {
 
-/// A straight (not premultiplied) colour with alpha, 0 to 255 per channel.
-struct Rgba {
-    std::uint8_t r = 0, g = 0, b = 0, a = 255;
-};
+using tools::Rgba;
 
 /// Mixes two colours: t = 0 gives a, t = 1 gives b.
 Rgba mix(Rgba a, Rgba b, float t);

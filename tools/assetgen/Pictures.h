@@ -8,8 +8,18 @@
 #include <string_view>
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/TextRenderer.h"
 
 namespace lark::art {
+
+/// The game's design screen, which full-screen pictures cover.
+inline constexpr int kScreenW = 720;
+inline constexpr int kScreenH = 1136;
+
+/// The one text renderer every painter shares.
+inline TextRenderer& text() {
+    return TextRenderer::getInstance();
+}
 
 /// Asset name -> painter of that picture.
 using PictureBook = std::map<std::string, std::function<Canvas()>>;

@@ -12,13 +12,6 @@ namespace {
 
 using namespace palette;
 
-constexpr int kScreenW = 720;
-constexpr int kScreenH = 1136;
-
-TextRenderer& text() {
-    return TextRenderer::getInstance();
-}
-
 // The maker's other titles, each with its own colour and emblem.
 enum class Title { Dunmere, Amberly, Bellwort, Elsket, Corvane };
 

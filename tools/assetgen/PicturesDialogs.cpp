@@ -11,13 +11,6 @@ namespace {
 
 using namespace palette;
 
-constexpr int kScreenW = 720;
-constexpr int kScreenH = 1136;
-
-TextRenderer& text() {
-    return TextRenderer::getInstance();
-}
-
 // Confetti and rays around a centre, shifted by a frame number so two frames twinkle.
 void celebration(Canvas& c, float cx, float cy, int frame) {
     for (int i = 0; i < 16; ++i) {

@@ -13,8 +13,6 @@ namespace {
 
 using namespace palette;
 
-constexpr int kScreenW = 720;
-constexpr int kScreenH = 1136;
 // The board in picture rows (y down): design y 198..1038 with y up.
 constexpr float kBoardLeft = 10, kBoardTop = 98, kBoardCells = 70;
 

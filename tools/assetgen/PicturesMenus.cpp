@@ -13,13 +13,7 @@ namespace {
 
 using namespace palette;
 
-constexpr int kScreenW = 720;
-constexpr int kScreenH = 1136;
 constexpr Rgba kZoneColours[] = {kLeaf, kSky, kCoral};
-
-TextRenderer& text() {
-    return TextRenderer::getInstance();
-}
 
 void topBar(Canvas& c) {
     c.fill(roundRect(-20, -20, kScreenW + 40, 108, 30), withAlpha(kInk, 70));

@@ -1,15 +1,17 @@
 #pragma once
 
-/// Writes a canvas as a PNG with fixed settings, so equal pixels give equal bytes: a palette
-/// picture when it has at most 256 colours, RGB when it is opaque, RGBA otherwise.
+/// Writes a canvas as a PNG through the generators' shared encoder.
 
 #include <string>
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/common/PngEncoder.h"
 
 namespace lark::art {
 
 /// Encodes the canvas as PNG bytes; empty on failure.
-std::string encodePng(const Canvas& canvas);
+inline std::string encodePng(const Canvas& canvas) {
+    return tools::encodePng(canvas.width(), canvas.height(), canvas.pixels());
+}
 
 }  // namespace lark::art

@@ -9,11 +9,13 @@
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/PngWriter.h"
 #include "tools/assetgen/TextRenderer.h"
+#include "tools/common/FileIo.h"
 
 namespace {
 
 bool writeSheets(const std::string& dir) {
     using namespace lark::art;
+    using lark::tools::writeFile;
     return writeFile(dir + "/contact-pieces.png", encodePng(piecesSheet())) &&
            writeFile(dir + "/contact-screens.png", encodePng(screensSheet())) &&
            writeFile(dir + "/contact-pictures.png", encodePng(picturesSheet())) &&

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/FileIo.h"
+
 namespace lark::sound {
+
+using tools::readFile;
+using tools::writeFile;
 
 /// Runs `argv[0]` found on PATH with its output silenced; its exit status, or -1 when it
 /// could not be started or did not exit normally.
 int runProgram(const std::vector<std::string>& argv);
-
-/// Reads a whole file; false when it cannot be read.
-bool readFile(const std::string& path, std::string& bytes);
-
-/// Writes a whole file, creating its folders; false on failure.
-bool writeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace lark::sound

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Canvas.h"
 #include "Figures.h"
-#include "PngWriter.h"
 #include "StageChecks.h"
 #include "StageMaker.h"
+#include "tools/common/FileIo.h"
 
 namespace {
 
+using lark::tools::writeFile;
 using stagegen::Figure;
 using stagegen::MadeStage;
 using stagegen::Random;
@@ -115,12 +116,6 @@ std::string metricsRow(const char* zone, std::size_t stage, const MadeStage& s) 
            std::to_string(m.pieceCells) + "," + std::to_string(m.turns) + "," +
            std::to_string(m.fittingPlacements) + "," + std::to_string(m.nodes) + "," +
            std::to_string(m.solutions) + "," + difficulty + "\n";
-}
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return static_cast<bool>(out);
 }
 
 // Text in the stage font, each font cell a scale x scale block.

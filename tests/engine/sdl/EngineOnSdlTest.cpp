@@ -17,23 +17,14 @@ namespace {
 
 using namespace testing_sdl;
 
-constexpr SDL_Color kRed{255, 0, 0, 255};
-constexpr SDL_Color kGreen{0, 255, 0, 255};
-constexpr SDL_Color kBlue{0, 0, 255, 255};
-constexpr SDL_Color kYellow{255, 255, 0, 255};
-
-class EngineOnSdl : public testing::Test {
+class EngineOnSdl : public HeadlessBackendTest {
   protected:
     void SetUp() override {
-        useDummyDrivers();
-        dir_ = scratchDir();
+        HeadlessBackendTest::SetUp();
+        if (HasFatalFailure())
+            return;
         writeQuadrantImage(dir_, 80);
         FileUtils::getInstance().setAssetRoot(dir_.string());
-        SdlBackendOptions options;
-        options.headless = true;
-        std::string error;
-        backend_ = makeSdlBackend(options, &error);
-        ASSERT_NE(backend_, nullptr) << error;
         Director::destroyInstance();
         Director::getInstance()->setRenderer(backend_->renderer.get());
         Director::getInstance()->setClock(&clock_);
@@ -53,13 +44,9 @@ class EngineOnSdl : public testing::Test {
 
     SurfacePtr screenshot() {
         frame();
-        const auto path = dir_ / "engine.png";
-        EXPECT_TRUE(backend_->renderer->saveScreenshot(path.string()));
-        return loadImage(path);
+        return savedScreen("engine.png");
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<Backend> backend_;
     VirtualClock clock_;
     Scene* scene_ = nullptr;
 };
@@ -131,16 +118,11 @@ TEST_F(EngineOnSdl, ChineseLabelInksAroundItsPosition) {
     ASSERT_GT(size.width, 100);
     int inside = 0;
     int outside = 0;
-    for (int y = 0; y < shot->h; ++y) {
-        for (int x = 0; x < shot->w; ++x) {
-            const SDL_Color p = pixelAt(*shot, x, y);
-            if (p.r + p.g + p.b == 0)
-                continue;
-            const bool inBox =
-                std::abs(x - 360) <= size.width / 2 + 1 && std::abs(y - 568) <= size.height / 2 + 1;
-            (inBox ? inside : outside) += 1;
-        }
-    }
+    forEachLitPixel(*shot, [&](int x, int y, SDL_Color) {
+        const bool inBox =
+            std::abs(x - 360) <= size.width / 2 + 1 && std::abs(y - 568) <= size.height / 2 + 1;
+        (inBox ? inside : outside) += 1;
+    });
     EXPECT_GT(inside, 300);
     EXPECT_EQ(outside, 0);
 }

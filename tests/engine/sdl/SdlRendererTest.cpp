@@ -12,24 +12,8 @@ namespace {
 
 using namespace testing_sdl;
 
-constexpr SDL_Color kRed{255, 0, 0, 255};
-constexpr SDL_Color kGreen{0, 255, 0, 255};
-constexpr SDL_Color kBlue{0, 0, 255, 255};
-constexpr SDL_Color kYellow{255, 255, 0, 255};
-constexpr SDL_Color kBlack{0, 0, 0, 255};
-
-class HeadlessRenderer : public testing::Test {
+class HeadlessRenderer : public HeadlessBackendTest {
   protected:
-    void SetUp() override {
-        useDummyDrivers();
-        dir_ = scratchDir();
-        SdlBackendOptions options;
-        options.headless = true;
-        std::string error;
-        backend_ = makeSdlBackend(options, &error);
-        ASSERT_NE(backend_, nullptr) << error;
-    }
-
     Renderer& renderer() { return *backend_->renderer; }
 
     // Draws one frame and returns its screenshot.
@@ -37,18 +21,13 @@ class HeadlessRenderer : public testing::Test {
         renderer().beginFrame();
         draw(renderer());
         renderer().endFrame();
-        const auto shot = dir_ / "frame.png";
-        EXPECT_TRUE(renderer().saveScreenshot(shot.string()));
-        return loadImage(shot);
+        return savedScreen("frame.png");
     }
 
     // The screenshot pixel under a design point.
     static SDL_Color designPixel(const SDL_Surface& shot, Vec2 p) {
         return pixelAt(shot, static_cast<int>(p.x), static_cast<int>(1136 - p.y));
     }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<Backend> backend_;
 };
 
 struct PlacementCase {

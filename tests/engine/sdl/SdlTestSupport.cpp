@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "engine/backends/sdl/SdlBackend.h"
+
 namespace lark::testing_sdl {
 
 void useDummyDrivers() {
@@ -56,6 +58,17 @@ std::string describe(SDL_Color c) {
            std::to_string(c.a);
 }
 
+void forEachLitPixel(const SDL_Surface& shot,
+                     const std::function<void(int x, int y, SDL_Color c)>& visit) {
+    for (int y = 0; y < shot.h; ++y) {
+        for (int x = 0; x < shot.w; ++x) {
+            const SDL_Color p = pixelAt(shot, x, y);
+            if (p.r + p.g + p.b != 0)
+                visit(x, y, p);
+        }
+    }
+}
+
 namespace {
 
 void fill(SDL_Surface* surface, SDL_Rect rect, SDL_Color c) {
@@ -67,10 +80,10 @@ void fill(SDL_Surface* surface, SDL_Rect rect, SDL_Color c) {
 std::filesystem::path writeQuadrantImage(const std::filesystem::path& dir, int size) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     const int half = size / 2;
-    fill(s, {0, 0, half, half}, {255, 0, 0, 255});
-    fill(s, {half, 0, size - half, half}, {0, 255, 0, 255});
-    fill(s, {0, half, half, size - half}, {0, 0, 255, 255});
-    fill(s, {half, half, size - half, size - half}, {255, 255, 0, 255});
+    fill(s, {0, 0, half, half}, kRed);
+    fill(s, {half, 0, size - half, half}, kGreen);
+    fill(s, {0, half, half, size - half}, kBlue);
+    fill(s, {half, half, size - half, size - half}, kYellow);
     const auto path = dir / "quadrants.png";
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
@@ -106,6 +119,23 @@ TexturedQuad placedQuad(Vec2 centre, Size size, float degrees, bool flipX, bool 
     if (flipY)
         std::swap(quad.v0, quad.v1);
     return quad;
+}
+
+void HeadlessBackendTest::SetUp() {
+    useDummyDrivers();
+    dir_ = scratchDir();
+    SdlBackendOptions options;
+    options.headless = true;
+    std::string error;
+    backend_ = makeSdlBackend(options, &error);
+    ASSERT_NE(backend_, nullptr) << error;
+}
+
+SurfacePtr HeadlessBackendTest::savedScreen(const std::string& file) {
+    const auto path = dir_ / file;
+    if (!backend_->renderer->saveScreenshot(path.string()))
+        return {nullptr, SDL_FreeSurface};
+    return loadImage(path);
 }
 
 }  // namespace lark::testing_sdl

@@ -82,20 +82,7 @@ TEST(SdlFonts, LineBreaksMakeTallerLabels) {
     EXPECT_GE(two->h, one->h * 2 - 2);
 }
 
-class HeadlessLabels : public testing::Test {
-  protected:
-    void SetUp() override {
-        useDummyDrivers();
-        dir_ = scratchDir();
-        SdlBackendOptions options;
-        options.headless = true;
-        std::string error;
-        backend_ = makeSdlBackend(options, &error);
-        ASSERT_NE(backend_, nullptr) << error;
-    }
-    std::filesystem::path dir_;
-    std::unique_ptr<Backend> backend_;
-};
+using HeadlessLabels = HeadlessBackendTest;
 
 struct LabelCase {
     const char* text;
@@ -128,25 +115,18 @@ TEST_F(HeadlessLabels, LabelInksInsideItsBoxAndNowhereElse) {
         renderer.beginFrame();
         renderer.drawQuad(label, quad);
         renderer.endFrame();
-        const auto path = dir_ / "label.png";
-        ASSERT_TRUE(renderer.saveScreenshot(path.string()));
-        const auto shot = loadImage(path);
+        const auto shot = savedScreen("label.png");
         ASSERT_NE(shot, nullptr);
         int inside = 0;
         int outside = 0;
         int offInk = 0;
-        for (int y = 0; y < shot->h; ++y) {
-            for (int x = 0; x < shot->w; ++x) {
-                const SDL_Color p = pixelAt(*shot, x, y);
-                if (p.r + p.g + p.b == 0)
-                    continue;
-                const bool inBox = x >= 100 && x < 100 + width && y >= 300 && y < 300 + height;
-                (inBox ? inside : outside) += 1;
-                // Anti-aliased ink is the ink colour scaled down, never another hue.
-                if (c.ink.g == 0 && p.g > 8)
-                    ++offInk;
-            }
-        }
+        forEachLitPixel(*shot, [&](int x, int y, SDL_Color p) {
+            const bool inBox = x >= 100 && x < 100 + width && y >= 300 && y < 300 + height;
+            (inBox ? inside : outside) += 1;
+            // Anti-aliased ink is the ink colour scaled down, never another hue.
+            if (c.ink.g == 0 && p.g > 8)
+                ++offInk;
+        });
         EXPECT_GT(inside, 100) << c.text;
         EXPECT_EQ(outside, 0) << c.text;
         EXPECT_EQ(offInk, 0) << c.text;

@@ -1,6 +1,6 @@
 #pragma once
 
-/// A tiny PNG writer: 8-bit RGB, compressed with zlib.
+/// An opaque picture to plot on, written out through the generators' PNG encoder.
 
 #include <cstdint>
 #include <string>

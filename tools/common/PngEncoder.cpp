@@ -1,4 +1,4 @@
-#include "tools/assetgen/PngWriter.h"
+#include "tools/common/PngEncoder.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace lark::art {
+namespace lark::tools {
 namespace {
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -24,9 +24,9 @@ std::uint32_t key(Rgba c) {
 
 // The picture's colours when there are at most 256, in a fixed order: see-through entries
 // first (so the transparency table stays short), then by value. Empty when there are more.
-std::vector<Rgba> exactPalette(const Canvas& canvas) {
+std::vector<Rgba> exactPalette(const std::vector<Rgba>& pixels) {
     std::unordered_map<std::uint32_t, Rgba> seen;
-    for (const Rgba& p : canvas.pixels()) {
+    for (const Rgba& p : pixels) {
         // Fully transparent pixels all become one entry whatever their colour.
         const Rgba c = p.a == 0 ? Rgba{0, 0, 0, 0} : p;
         seen.emplace(key(c), c);
@@ -48,9 +48,8 @@ std::vector<Rgba> exactPalette(const Canvas& canvas) {
     return colours;
 }
 
-bool opaque(const Canvas& canvas) {
-    return std::all_of(canvas.pixels().begin(), canvas.pixels().end(),
-                       [](const Rgba& p) { return p.a == 255; });
+bool opaque(const std::vector<Rgba>& pixels) {
+    return std::all_of(pixels.begin(), pixels.end(), [](const Rgba& p) { return p.a == 255; });
 }
 
 // Rows in the smallest lossless layout: palette indices, RGB, or RGBA.
@@ -61,11 +60,10 @@ struct Packed {
     size_t stride = 0;
 };
 
-Packed pack(const Canvas& canvas) {
+Packed pack(int width, const std::vector<Rgba>& px) {
     Packed out;
-    const size_t w = static_cast<size_t>(canvas.width());
-    const auto& px = canvas.pixels();
-    out.palette = exactPalette(canvas);
+    const size_t w = static_cast<size_t>(width);
+    out.palette = exactPalette(px);
     if (!out.palette.empty()) {
         out.colourType = PNG_COLOR_TYPE_PALETTE;
         out.stride = w;
@@ -79,7 +77,7 @@ Packed pack(const Canvas& canvas) {
         }
         return out;
     }
-    if (opaque(canvas)) {
+    if (opaque(px)) {
         out.colourType = PNG_COLOR_TYPE_RGB;
         out.stride = w * 3;
         out.bytes.reserve(px.size() * 3);
@@ -103,8 +101,8 @@ Packed pack(const Canvas& canvas) {
 
 }  // namespace
 
-std::string encodePng(const Canvas& canvas) {
-    Packed packed = pack(canvas);
+std::string encodePng(int width, int height, const std::vector<Rgba>& pixels) {
+    Packed packed = pack(width, pixels);
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
@@ -117,9 +115,9 @@ std::string encodePng(const Canvas& canvas) {
     }
     png_set_write_fn(png, &out, appendBytes, flushNothing);
     png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
-                 static_cast<png_uint_32>(canvas.height()), 8, packed.colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 packed.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
     std::vector<png_byte> alphas;
     if (packed.colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -136,7 +134,7 @@ std::string encodePng(const Canvas& canvas) {
         }
     }
     png_write_info(png, info);
-    std::vector<png_bytep> rows(static_cast<size_t>(canvas.height()));
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (size_t y = 0; y < rows.size(); ++y) {
         rows[y] = packed.bytes.data() + y * packed.stride;
     }
@@ -146,4 +144,4 @@ std::string encodePng(const Canvas& canvas) {
     return out;
 }
 
-}  // namespace lark::art
+}  // namespace lark::tools
