@@ -43,7 +43,8 @@ void BM_FrameOfThousandNodesWithActions(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         Node* node = Node::create();
         node->setContentSize({70, 70});
-        node->setPosition(static_cast<float>(i % 10) * 70, static_cast<float>(i / 10) * 10);
+        const int row = i / 10;  // ten nodes a row
+        node->setPosition(static_cast<float>(i % 10) * 70, static_cast<float>(row * 10));
         node->runAction(RepeatForever::create(
             Sequence::create({RotateTo::create(0.5, 3), RotateTo::create(0.5, -3)})));
         engine.scene->addChild(node, i % 3);
@@ -58,7 +59,8 @@ void BM_TouchDispatchOverTwoHundredListeners(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         Node* node = Node::create();
         node->setContentSize({70, 70});
-        node->setPosition(static_cast<float>(i % 10) * 70, static_cast<float>(i / 10) * 50);
+        const int row = i / 10;  // ten listeners a row
+        node->setPosition(static_cast<float>(i % 10) * 70, static_cast<float>(row * 50));
         engine.scene->addChild(node, 2);
         auto* listener = EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [node](Touch* touch, Event*) {

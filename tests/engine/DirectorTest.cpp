@@ -72,6 +72,7 @@ TEST_F(DirectorTest, TasksPostedFromOtherThreadsRunOnTheNextFrameInOrder) {
     const auto mainThread = std::this_thread::get_id();
     bool allOnMain = true;
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 100; ++i) {

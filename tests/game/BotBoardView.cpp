@@ -114,9 +114,10 @@ BoardView look(lark::Node* runningScene) {
     for (lark::Node* node : order) {
         ++rank;
         if (auto* item = dynamic_cast<lark::MenuItemImage*>(node)) {
-            if (item->isVisibleInTree() && item->isEnabled())
+            if (item->isVisibleInTree() && item->isEnabled()) {
                 view.buttons.push_back(
                     {item->getNormalImage(), screenRect(*item), layerOwner(item)});
+            }
             continue;
         }
         if (gameScene == nullptr || node->getParent() != gameScene)

@@ -102,17 +102,19 @@ std::string differences(const BoardView& view, const StagePlan& plan) {
         if (piece.quarterTurns != 0)
             out << "piece " << piece.tag << " is turned; ";
     }
-    if (seen != expected)
+    if (seen != expected) {
         out << "pieces differ from the file (" << seen.size() << " shown, " << expected.size()
             << " in the file); ";
+    }
     std::set<std::pair<int, int>> targetsSeen, targetsExpected;
     for (const board::Cell cell : view.targets)
         targetsSeen.insert({cell.row, cell.col});
     for (const board::Cell cell : plan.targets)
         targetsExpected.insert({cell.row, cell.col});
-    if (targetsSeen != targetsExpected)
+    if (targetsSeen != targetsExpected) {
         out << "targets differ from the file (" << targetsSeen.size() << " shown, "
             << targetsExpected.size() << " in the file); ";
+    }
     return out.str();
 }
 

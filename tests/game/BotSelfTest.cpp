@@ -13,14 +13,7 @@ using testing_stage::StageText;
 class BotSelfTest : public larktest::GameSceneTest {
   protected:
     bot::Hands hands() {
-        return {[this](lark::InputEvent::Kind kind, lark::Vec2 at) {
-                    if (kind == lark::InputEvent::Kind::TouchDown)
-                        touchDown(at.x, at.y);
-                    else if (kind == lark::InputEvent::Kind::TouchMove)
-                        touchMove(at.x, at.y);
-                    else
-                        touchUp(at.x, at.y);
-                },
+        return {[this](lark::InputEvent::Kind kind, lark::Vec2 at) { input(kind, at.x, at.y); },
                 [this](int frames) { runFrames(frames); },
                 [this] { return static_cast<lark::Node*>(director().getRunningScene()); }};
     }

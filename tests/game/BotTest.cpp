@@ -34,14 +34,7 @@ class StageBot : public larktest::EngineTest, public testing::WithParamInterface
     }
 
     bot::Hands hands() {
-        return {[this](Kind kind, lark::Vec2 at) {
-                    if (kind == Kind::TouchDown)
-                        touchDown(at.x, at.y);
-                    else if (kind == Kind::TouchMove)
-                        touchMove(at.x, at.y);
-                    else
-                        touchUp(at.x, at.y);
-                },
+        return {[this](Kind kind, lark::Vec2 at) { input(kind, at.x, at.y); },
                 [this](int frames) { runFrames(frames); },
                 [this] { return static_cast<lark::Node*>(director().getRunningScene()); }};
     }

@@ -38,8 +38,9 @@ std::set<Offset> cells(int pieceNo, int rotation) {
 // A quarter turn clockwise on screen (y up), moved back so the box starts at (0, 0).
 std::set<Offset> turnClockwise(const std::set<Offset>& shape) {
     std::vector<Offset> turned;
+    turned.reserve(shape.size());
     for (const auto& [up, right] : shape)
-        turned.push_back({-right, up});
+        turned.emplace_back(-right, up);
     int minUp = 99;
     int minRight = 99;
     for (const auto& [up, right] : turned) {

@@ -49,6 +49,8 @@ class EngineTest : public ::testing::Test {
     /// Runs frames for this many seconds of virtual time at 60 frames per second.
     void runSeconds(double seconds);
 
+    /// One touch or key event through the engine's input path, as the backend would send it.
+    void input(lark::InputEvent::Kind kind, float x, float y, int id = 0);
     void touchDown(float x, float y, int id = 0);
     void touchMove(float x, float y, int id = 0);
     void touchUp(float x, float y, int id = 0);
@@ -64,8 +66,6 @@ class EngineTest : public ::testing::Test {
     std::vector<lark::LogEvent> events(const std::string& type) const;
 
   private:
-    void input(lark::InputEvent::Kind kind, float x, float y, int id);
-
     TempDir assets_;
     TempDir data_;
     std::unique_ptr<lark::Backend> backend_;

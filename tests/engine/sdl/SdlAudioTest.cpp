@@ -27,7 +27,7 @@ void put32(std::ofstream& out, std::uint32_t v) {
 // A short 16-bit mono square-wave WAV.
 std::filesystem::path writeWav(const std::filesystem::path& dir, const std::string& name,
                                int samples = 4410) {
-    const auto path = dir / name;
+    auto path = dir / name;
     std::ofstream out(path, std::ios::binary);
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples) * 2;
     out.write("RIFF", 4);

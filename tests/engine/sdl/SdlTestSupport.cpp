@@ -23,7 +23,7 @@ std::filesystem::path scratchDir() {
         if (ch == '/')
             ch = '_';
     }
-    const auto dir = std::filesystem::path(LARKSPAN_BINARY_DIR) / "test-scratch" / "sdl" / name;
+    auto dir = std::filesystem::path(LARKSPAN_BINARY_DIR) / "test-scratch" / "sdl" / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -84,7 +84,7 @@ std::filesystem::path writeQuadrantImage(const std::filesystem::path& dir, int s
     fill(s, {half, 0, size - half, half}, kGreen);
     fill(s, {0, half, half, size - half}, kBlue);
     fill(s, {half, half, size - half, size - half}, kYellow);
-    const auto path = dir / "quadrants.png";
+    auto path = dir / "quadrants.png";
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     return path;
@@ -95,7 +95,7 @@ std::filesystem::path writeSolidImage(const std::filesystem::path& dir, const st
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     fill(s, {0, 0, width, height}, color);
-    const auto path = dir / name;
+    auto path = dir / name;
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     return path;

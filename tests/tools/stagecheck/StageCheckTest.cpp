@@ -185,7 +185,7 @@ TEST(StageChecks, LayoutProblems) {
         << stagecheck::formatReport("x", longRow);
 
     const auto cut =
-        stagecheck::checkStageFile(good.substr(0, good.find("\n", good.find("\n") + 1) + 1));
+        stagecheck::checkStageFile(good.substr(0, good.find('\n', good.find('\n') + 1) + 1));
     EXPECT_NE(stagecheck::formatReport("x", cut).find("board row 2 of 12 is missing"),
               std::string::npos);
 
