@@ -205,10 +205,7 @@ void addCoinPictures(PictureBook& book) {
     book["images/FreeCoinLayer/FreeCoinDlg.png"] = [] { return freeCoinDialog(); };
     addPerLanguage(book, "images/FreeCoinLayer/Title", freeCoinTitle);
     book["images/FreeCoinLayer/MsgCloceBtn.png"] = [] {
-        Canvas c(72, 72);
-        glossyDisc(c, 36, 36, 34, kRed);
-        drawIcon(c, Icon::Cross, 36, 33, 36);
-        return c;
+        return iconDisc(72, kRed, Icon::Cross, 0.5f);
     };
     const std::string share = "images/FreeCoinLayer/Share/";
     for (bool off : {false, true}) {

@@ -131,10 +131,7 @@ Canvas finishButton(std::string_view lang) {
 }
 
 Canvas closeDisc(int size) {
-    Canvas c(size, size);
-    glossyDisc(c, size / 2.f, size / 2.f, size / 2.f - 2, kRed);
-    drawIcon(c, Icon::Cross, size / 2.f, size / 2.f - 3, size * 0.5f);
-    return c;
+    return iconDisc(size, kRed, Icon::Cross, 0.5f);
 }
 
 Canvas rateDialog(std::string_view lang) {
@@ -226,16 +223,10 @@ void addDialogPictures(PictureBook& book) {
         return c;
     };
     book["images/SettingDlg/SettingLeftBtn.png"] = [] {
-        Canvas c(80, 80);
-        glossyDisc(c, 40, 40, 38, kSun);
-        drawIcon(c, Icon::ArrowLeft, 40, 37, 44);
-        return c;
+        return iconDisc(80, kSun, Icon::ArrowLeft, 0.55f);
     };
     book["images/SettingDlg/SettingRightBtn.png"] = [] {
-        Canvas c(80, 80);
-        glossyDisc(c, 40, 40, 38, kSun);
-        drawIcon(c, Icon::ArrowRight, 40, 37, 44);
-        return c;
+        return iconDisc(80, kSun, Icon::ArrowRight, 0.55f);
     };
     book["images/SettingDlg/CloseBtn.png"] = [] { return offMark(); };
     addPerLanguage(book, "images/SettingDlg/Language", languageName);

@@ -41,10 +41,7 @@ Canvas gameBackground(int zone) {
 }
 
 Canvas discButton(int size, Rgba base, Icon icon, bool disabled = false) {
-    Canvas c(size, size);
-    const float r = size / 2.f;
-    glossyDisc(c, r, r, r - 2, disabled ? kGrey : base);
-    drawIcon(c, icon, r, r - 3, size * 0.5f);
+    Canvas c = iconDisc(size, disabled ? kGrey : base, icon, 0.5f);
     if (disabled) {
         c.fill(capsule(size * 0.22f, size * 0.22f, size * 0.78f, size * 0.74f, size * 0.06f + 2),
                kInk);

@@ -133,10 +133,7 @@ Canvas startButton(std::string_view lang, bool pressed) {
 }
 
 Canvas discIcon(int size, Rgba base, Icon icon, bool pressed = false) {
-    Canvas c(size, size);
-    glossyDisc(c, size / 2.f, size / 2.f, size / 2.f - 2, base, pressed);
-    drawIcon(c, icon, size / 2.f, size / 2.f - 3 + (pressed ? 3.f : 0.f), size * 0.52f);
-    return c;
+    return iconDisc(size, base, icon, 0.52f, pressed);
 }
 
 Canvas partnerIcon() {

@@ -356,6 +356,14 @@ TextStyle inkStyle(float size) {
     return style;
 }
 
+Canvas iconDisc(int size, Rgba base, Icon icon, float iconScale, bool pressed) {
+    Canvas c(size, size);
+    const float r = size / 2.f;
+    glossyDisc(c, r, r, r - 2, base, pressed);
+    drawIcon(c, icon, r, r - 3 + (pressed ? 3.f : 0.f), size * iconScale);
+    return c;
+}
+
 }  // namespace lark::art
 
 namespace lark::art {

@@ -37,6 +37,8 @@ enum class Icon {
     Hand
 };
 void drawIcon(Canvas& c, Icon icon, float cx, float cy, float size, Rgba colour = {255, 255, 255});
+/// A square round button: a glossy disc with a white icon iconScale of its size across.
+Canvas iconDisc(int size, Rgba base, Icon icon, float iconScale, bool pressed = false);
 
 /// A gold coin.
 void drawCoin(Canvas& c, float cx, float cy, float r);
