@@ -5,9 +5,6 @@ set -euo pipefail
 source_dir=$1
 build_dir=$2
 compiler=${3:-}
-if [ -z "${JAVA_HOME:-}" ] && [ -d /usr/lib/jvm/java-17-openjdk-amd64 ]; then
-  export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-amd64
-fi
 jobs=${LARKSPAN_JOBS:-$(nproc)}
 configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARKSPAN_SANITIZE=thread
   -DLARKSPAN_BUILD_SDL=OFF -DLARKSPAN_BUILD_BENCH=OFF)
