@@ -9,6 +9,5 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return runDesktopProgram(args,
-                             [](lark::DesktopRunner&) { larkspan_app_init(); });
+    return runDesktopProgram(args, [](lark::DesktopRunner&) { larkspan_app_init(); });
 }

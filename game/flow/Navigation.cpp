@@ -40,8 +40,7 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
     countZonePages(zone);
     data->currentZone = zone;
     data->currentStage = stage;
-    return GameScene::createScene(
-        {.toStageSelection = [] { show(createStageSelectionScene()); }});
+    return GameScene::createScene({.toStageSelection = [] { show(createStageSelectionScene()); }});
 }
 
 lark::Scene* createStageSelectionScene() {

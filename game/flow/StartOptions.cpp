@@ -13,8 +13,8 @@ std::optional<StagePick> parseStageOption(const std::string& text) {
     const char* end = begin + text.size();
     const auto z = std::from_chars(begin, begin + colon, pick.zone);
     const auto s = std::from_chars(begin + colon + 1, end, pick.stage);
-    const bool whole = z.ec == std::errc() && z.ptr == begin + colon && s.ec == std::errc() &&
-                       s.ptr == end;
+    const bool whole =
+        z.ec == std::errc() && z.ptr == begin + colon && s.ec == std::errc() && s.ptr == end;
     if (!whole || pick.zone < 1 || pick.zone > 3 || pick.stage < 1)
         return std::nullopt;
     return pick;

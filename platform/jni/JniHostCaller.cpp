@@ -24,7 +24,6 @@ lark::HostCallResult callJavaStaticMethod(const char* className, const std::stri
     return result;
 }
 
-lark::HostCallResult JniHostCaller::call(const std::string& method,
-                                         lark::HostSignature signature) {
+lark::HostCallResult JniHostCaller::call(const std::string& method, lark::HostSignature signature) {
     return callJavaStaticMethod(className_.c_str(), method, signature);
 }

@@ -11,9 +11,9 @@
 #include "engine/ui/MessageBox.h"
 #include "game/record/GameData.h"
 #include "platform/AdmobHelper.h"
-#include "platform/jni/JniHostCaller.h"
-#include "platform/jni/HostScript.h"
 #include "platform/SDKInterfaceJNI.h"
+#include "platform/jni/HostScript.h"
+#include "platform/jni/JniHostCaller.h"
 #include "tests/platform/JavaVm.h"
 #include "tests/support/EngineTest.h"
 
@@ -105,9 +105,11 @@ TEST_F(HostBridgeTest, MethodsThatThrowAreClearedAndIntOnesYieldZero) {
     larktest::expectNoPendingException();
     EXPECT_TRUE(callJavaStaticMethod(kProbe, "fails", lark::HostSignature::VoidVoid).found);
     larktest::expectNoPendingException();
-    EXPECT_FALSE(callJavaStaticMethod(kProbe, "instanceAnswer", lark::HostSignature::VoidInt).found);
     EXPECT_FALSE(
-        callJavaStaticMethod("org/larkspan/cube/NoSuchClass", "answer", lark::HostSignature::VoidInt).found);
+        callJavaStaticMethod(kProbe, "instanceAnswer", lark::HostSignature::VoidInt).found);
+    EXPECT_FALSE(callJavaStaticMethod("org/larkspan/cube/NoSuchClass", "answer",
+                                      lark::HostSignature::VoidInt)
+                     .found);
     larktest::expectNoPendingException();
 }
 

@@ -41,9 +41,9 @@ TEST(TextsTest, StageTitlePrefixFollowsLanguageAndZone) {
         int zone;
         const char* prefix;
     } cases[] = {
-        {"TW", 1, "簡單:"}, {"TW", 3, "困難:"}, {"CN", 1, "简单:"},   {"CN", 2, "普通:"},
-        {"EN", 2, "NORMAL:"}, {"EN", 3, "HARD:"}, {"EN", 0, ""},     {"EN", 4, ""},
-        {"NONE", 1, ""},    {"en", 1, ""},
+        {"TW", 1, "簡單:"},   {"TW", 3, "困難:"}, {"CN", 1, "简单:"}, {"CN", 2, "普通:"},
+        {"EN", 2, "NORMAL:"}, {"EN", 3, "HARD:"}, {"EN", 0, ""},      {"EN", 4, ""},
+        {"NONE", 1, ""},      {"en", 1, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stageTitlePrefix(c.language, c.zone), c.prefix) << c.language << c.zone;

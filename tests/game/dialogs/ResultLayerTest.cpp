@@ -21,9 +21,12 @@ class ResultLayerTest : public larktest::GameSceneTest {
     /// A zone of one-cell stages: a target at the bottom-left, the piece far above it.
     void writeOneCellZone(int stages) {
         std::vector<StageText> all;
-        for (int n = 1; n <= stages; ++n)
-            all.push_back(
-                StageText(std::to_string(n)).logic(11, 0, "100").logic(2, 5, "1").answer(11, 0, "1"));
+        for (int n = 1; n <= stages; ++n) {
+            all.push_back(StageText(std::to_string(n))
+                              .logic(11, 0, "100")
+                              .logic(2, 5, "1")
+                              .answer(11, 0, "1"));
+        }
         writeZone(1, all);
     }
     int resultDialogs() const {

@@ -21,9 +21,12 @@ class NavigationTest : public larktest::GameSceneTest {
     void SetUp() override {
         GameSceneTest::SetUp();
         std::vector<StageText> stages;
-        for (int n = 1; n <= 20; ++n)
-            stages.push_back(
-                StageText(std::to_string(n)).logic(11, 0, "100").logic(2, 5, "1").answer(11, 0, "1"));
+        for (int n = 1; n <= 20; ++n) {
+            stages.push_back(StageText(std::to_string(n))
+                                 .logic(11, 0, "100")
+                                 .logic(2, 5, "1")
+                                 .answer(11, 0, "1"));
+        }
         writeZone(1, stages);
     }
     /// The layer the running scene shows, by its class name.

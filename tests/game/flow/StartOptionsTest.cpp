@@ -14,10 +14,9 @@ TEST(StartOptionsTest, StageOptionNeedsAZoneOfTheThreeAndAStage) {
     const struct {
         const char* text;
         int zone, stage;  // 0: refused
-    } cases[] = {{"1:1", 1, 1},   {"3:100", 3, 100}, {"2:40", 2, 40}, {"0:1", 0, 0},
-                 {"4:1", 0, 0},   {"1:0", 0, 0},     {"1:-2", 0, 0},  {"1", 0, 0},
-                 {"1:2x", 0, 0},  {":3", 0, 0},      {"1:", 0, 0},    {" 1:2", 0, 0},
-                 {"1:2:3", 0, 0}, {"", 0, 0}};
+    } cases[] = {{"1:1", 1, 1}, {"3:100", 3, 100}, {"2:40", 2, 40}, {"0:1", 0, 0},  {"4:1", 0, 0},
+                 {"1:0", 0, 0}, {"1:-2", 0, 0},    {"1", 0, 0},     {"1:2x", 0, 0}, {":3", 0, 0},
+                 {"1:", 0, 0},  {" 1:2", 0, 0},    {"1:2:3", 0, 0}, {"", 0, 0}};
     for (const auto& c : cases) {
         const auto pick = parseStageOption(c.text);
         ASSERT_EQ(pick.has_value(), c.zone != 0) << c.text;
@@ -30,8 +29,8 @@ TEST(StartOptionsTest, StageOptionNeedsAZoneOfTheThreeAndAStage) {
 
 TEST(StartOptionsTest, FirstValidStageWinsAndTheRestIsLoggedAsIgnored) {
     lark::EventLog::getInstance().clear();
-    const auto pick = readStartOptions({"--fast", "--stage", "9:9", "--stage", "2:7", "--stage",
-                                        "3:1"});
+    const auto pick =
+        readStartOptions({"--fast", "--stage", "9:9", "--stage", "2:7", "--stage", "3:1"});
     ASSERT_TRUE(pick);
     EXPECT_EQ(pick->zone, 2);
     EXPECT_EQ(pick->stage, 7);

@@ -2,10 +2,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/services/KeyValueStore.h"
-#include "game/rules/BoardRules.h"
+#include "game/content/Zones.h"
 #include "game/flow/Navigation.h"
 #include "game/record/GameData.h"
-#include "game/content/Zones.h"
+#include "game/rules/BoardRules.h"
 #include "tests/game/play/ScenePictures.h"
 
 namespace larktest {

@@ -9,9 +9,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MessageBox.h"
+#include "game/dialogs/ResultLayer.h"
 #include "game/flow/Navigation.h"
 #include "game/record/GameData.h"
-#include "game/dialogs/ResultLayer.h"
 #include "tests/game/play/GameSceneFixture.h"
 
 namespace {

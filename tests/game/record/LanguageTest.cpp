@@ -29,7 +29,7 @@ TEST_F(LanguageTest, AnythingButTheThreeCodesReadsAsTraditionalChinese) {
     const struct {
         std::optional<std::string> stored;  // nothing: the key was never written
         const char* read;
-    } cases[] = {{std::nullopt, "TW"}, {"TW", "TW"}, {"CN", "CN"}, {"EN", "EN"}, {"FR", "TW"},
+    } cases[] = {{std::nullopt, "TW"}, {"TW", "TW"}, {"CN", "CN"},   {"EN", "EN"}, {"FR", "TW"},
                  {"", "TW"},           {"en", "TW"}, {"NONE", "TW"}, {"EN ", "TW"}};
     for (const auto& c : cases) {
         if (c.stored)

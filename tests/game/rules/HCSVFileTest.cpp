@@ -123,7 +123,9 @@ TEST(HCSVFileOpen, ReadsThroughItsReaderAndAppends) {
         asked.emplace_back(name);
         if (name == "missing.csv")
             return std::nullopt;
-        return std::string(name == "a.csv" ? "\xEF\xBB\xBF" "1,2\r\n" : "3\n");
+        return std::string(name == "a.csv" ? "\xEF\xBB\xBF"
+                                             "1,2\r\n"
+                                           : "3\n");
     });
     EXPECT_TRUE(table.openFile("a.csv"));
     EXPECT_TRUE(table.openFile("missing.csv"));
