@@ -8,7 +8,7 @@
 
 #include "engine/backends/Backend.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/math/Geometry.h"
 
 namespace lark {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/Backend.h"
+#include "engine/backends/BackendParts.h"
 #include "engine/glue/Script.h"
 #include "engine/services/Clock.h"
 
@@ -26,6 +26,7 @@ struct DesktopOptions {
     std::string dataDir;
     std::string assetsDir;
     std::string screenshotPath;
+    /// The random source's seed; taken from the clock (and logged) unless given.
     std::uint32_t seed = 0;
     bool seedGiven = false;
     long frames = -1;  // stop after this many frames; -1 for no limit

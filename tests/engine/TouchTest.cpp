@@ -198,7 +198,7 @@ TEST_F(MenuTest, MessageBoxBlocksTouchesBeneathUntilDismissed) {
     showMessageBox("second", "T2");
     tap(200, 300);
     EXPECT_EQ(fired_, 0);
-    auto& boxes = director().getMessageBoxes();
+    auto& boxes = lark::messageBoxes();
     ASSERT_TRUE(boxes.isShowing());
     EXPECT_EQ(boxes.current()->getMessage(), "first");
     EXPECT_EQ(boxes.waitingCount(), 1u);
@@ -235,7 +235,7 @@ TEST_F(MenuTest, BackKeyDoesNotPassAnOpenBox) {
     pressBack();
     runFrames(1);
     EXPECT_EQ(layer->backs, 0);
-    auto& boxes = director().getMessageBoxes();
+    auto& boxes = lark::messageBoxes();
     ASSERT_TRUE(boxes.isShowing());  // the button closes a box, not the Back key
     const Vec2 ok = boxes.current()->getButtonCenter();
     tap(ok.x, ok.y);

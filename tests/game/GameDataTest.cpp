@@ -70,7 +70,7 @@ TEST_F(GameDataTest, CoinChangesClampAtZeroAndAlwaysWrite) {
 TEST_F(GameDataTest, ZoneOutsideOneToThreeShowsTheErrorBoxAndYieldsZero) {
     EXPECT_EQ(data().getUserStage(0), 0);
     EXPECT_EQ(data().getUserStage(4), 0);
-    auto& boxes = director().getMessageBoxes();
+    auto& boxes = lark::messageBoxes();
     ASSERT_TRUE(boxes.isShowing());
     EXPECT_EQ(boxes.current()->getMessage(), "取得玩家關卡錯誤");
     EXPECT_EQ(boxes.current()->getTitle(), "錯誤");
