@@ -14,6 +14,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FrameCalendar.h"
 #include "engine/services/HostCalls.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
@@ -51,7 +52,7 @@ constexpr int kBoxTouchId = 99;
 std::string desktopUsage() {
     return "usage: larkspan [--headless] [--script FILE] [--events FILE] [--data-dir DIR]\n"
            "                [--assets DIR] [--seed N] [--frames N] [--size WxH]\n"
-           "                [--screenshot FILE] [game options]\n";
+           "                [--screenshot FILE] [--now YYYY-MM-DDTHH:MM:SS] [game options]\n";
 }
 
 bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
@@ -88,6 +89,12 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
         } else if (arg == "--size") {
             if (!hasValue || !parseSize(value(), options.windowWidth, options.windowHeight)) {
                 error = "--size needs WIDTHxHEIGHT";
+                return false;
+            }
+        } else if (arg == "--now") {
+            options.now = hasValue ? parseLocalDateTime(value()) : std::nullopt;
+            if (!options.now) {
+                error = "--now needs a local date and time that exists, as YYYY-MM-DDTHH:MM:SS";
                 return false;
             }
         } else {
@@ -148,6 +155,10 @@ int DesktopRunner::prepare() {
     Audio::getInstance().setDevice(backend_->audio.get());
     if (options_.headless)
         director->setClock(&virtualClock_);
+    if (options_.now) {
+        director->setCalendar(std::make_unique<FrameCalendar>(
+            *options_.now, options_.headless ? &virtualClock_ : nullptr));
+    }
     return 0;
 }
 

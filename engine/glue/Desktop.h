@@ -32,6 +32,8 @@ struct DesktopOptions {
     long frames = -1;  // stop after this many frames; -1 for no limit
     int windowWidth = 0;
     int windowHeight = 0;
+    /// The wall clock's start (seconds since 1970); the real clock when not given.
+    std::optional<std::int64_t> now;
     /// Options the glue does not know, for the application.
     std::vector<std::string> appArguments;
 };
