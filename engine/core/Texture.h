@@ -29,17 +29,21 @@ class Texture2D : public Ref {
     Renderer* owner_ = nullptr;
 };
 
-/// Loads images by asset name through the current renderer and keeps them.
+/// Loads images by asset name through the director's renderer and keeps them; the director
+/// owns the one cache and empties it when it ends.
 class TextureCache {
   public:
-    static TextureCache& getInstance();
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    ~TextureCache() { removeAll(); }
+
     /// The texture for an asset name, or null (reported once) when it cannot be loaded.
     Texture2D* addImage(const std::string& name);
     /// Drops every cached texture (when the renderer changes).
     void removeAll();
 
   private:
-    TextureCache() = default;
     std::map<std::string, Texture2D*> textures_;
     Renderer* loadedWith_ = nullptr;
 };
