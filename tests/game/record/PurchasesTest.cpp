@@ -19,7 +19,7 @@ class PurchaseTest : public larktest::EngineTest {
         data().language = "TW";
     }
     static GameData& data() { return *GameData::getInstance(); }
-    lark::MessageBoxQueue& boxes() { return director().getMessageBoxes(); }
+    lark::MessageBoxQueue& boxes() { return lark::messageBoxes(); }
 };
 
 TEST_F(PurchaseTest, PurchaseCreditsFlagsAndConfirms) {
