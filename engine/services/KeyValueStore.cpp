@@ -161,6 +161,19 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     return ec == std::errc() && end == text.data() + text.size() ? parsed : defaultValue;
 }
 
+std::int64_t KeyValueStore::getInteger64ForKey(const std::string& key,
+                                              std::int64_t defaultValue) {
+    Value value;
+    if (!read(key, value))
+        return defaultValue;
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        return *i;
+    const std::string& text = std::get<std::string>(value);
+    std::int64_t parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    return ec == std::errc() && end == text.data() + text.size() ? parsed : defaultValue;
+}
+
 std::string KeyValueStore::getStringForKey(const std::string& key,
                                            const std::string& defaultValue) {
     Value value;
@@ -177,12 +190,26 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
                                   {{"key", key}, {"value", static_cast<std::int64_t>(value)}});
 }
 
+void KeyValueStore::setInteger64ForKey(const std::string& key, std::int64_t value) {
+    pending_[key] = value;
+    EventLog::getInstance().write("store", {{"key", key}, {"value", value}});
+}
+
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     pending_[key] = value;
     EventLog::getInstance().write("store", {{"key", key}, {"value", value}});
 }
 
+bool KeyValueStore::transaction(const std::function<void()>& writes) {
+    ++transactionDepth_;
+    writes();
+    --transactionDepth_;
+    return flush();
+}
+
 bool KeyValueStore::flush() {
+    if (transactionDepth_ > 0)
+        return true;
     if (pending_.empty())
         return true;
     if (db_ == nullptr) {

@@ -3,6 +3,7 @@
 /// The persistent key-value store: integers and strings in SQLite, written on flush.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -28,12 +29,20 @@ class KeyValueStore {
     const std::string& getPath() const { return path_; }
 
     int getIntegerForKey(const std::string& key, int defaultValue);
+    /// The stored integer as stored; `defaultValue` when missing or not a number.
+    std::int64_t getInteger64ForKey(const std::string& key, std::int64_t defaultValue);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue);
     /// Writes are kept until flush.
     void setIntegerForKey(const std::string& key, int value);
+    void setInteger64ForKey(const std::string& key, std::int64_t value);
     void setStringForKey(const std::string& key, const std::string& value);
-    /// Commits every pending write in one transaction; true when it reached the disk.
+    /// Commits every pending write in one transaction; true when it reached the disk. Inside
+    /// `transaction` it only asks for the commit at its end.
     bool flush();
+    /// Runs `writes` with every flush inside held back, then flushes once: whatever they
+    /// wrote reaches the disk together or not at all. Nests; the outermost one commits. The
+    /// result is the final flush's.
+    bool transaction(const std::function<void()>& writes);
     /// Forgets every key, stored and pending (tests).
     void clearAll();
 
@@ -52,6 +61,7 @@ class KeyValueStore {
     std::string path_;
     std::map<std::string, Value> pending_;
     std::map<std::string, Value> memory_;  // used when no database could be opened
+    int transactionDepth_ = 0;
 };
 
 }  // namespace lark
