@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Audio.h"
 #include "game/flow/StartOptions.h"
 #include "game/play/GameScene.h"
 #include "game/record/GameData.h"
@@ -45,6 +46,23 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
 
 lark::Scene* createStageSelectionScene() {
     return launchScene();
+}
+
+lark::Scene* createTitleScene() {
+    return launchScene();
+}
+
+lark::Scene* createZoneScene() {
+    return launchScene();
+}
+
+// The coin dialogs come with the coin shop; until then a press only sounds.
+void openShop(lark::Node* /*screen*/, int /*z*/) {
+    lark::Audio::getInstance().playEffect("sound/BtnStage.wav", false, 1.0f, 0.0f, 1.0f);
+}
+
+void openFreeCoins(lark::Node* /*panel*/, int /*z*/) {
+    lark::Audio::getInstance().playEffect("sound/BtnStage.wav", false, 1.0f, 0.0f, 1.0f);
 }
 
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments) {
