@@ -466,10 +466,13 @@ void GameScene::menuOnBtnSound(lark::Ref* /*sender*/) {
     setButtonPictures(soundButton, on ? "images/SoundBtnOff.png" : "images/SoundBtnOn.png");
 }
 
-// The hint list, the coin shop and the characters' voices come later.
+// The hint list and the characters' voices come later.
 void GameScene::menuOnBtnHint(lark::Ref* /*sender*/) {}
 
-void GameScene::menuOnBtnShopDlg(lark::Ref* /*sender*/) {}
+void GameScene::menuOnBtnShopDlg(lark::Ref* /*sender*/) {
+    if (exits_.openShop)
+        exits_.openShop(this);
+}
 
 void GameScene::voiceHint() {}
 

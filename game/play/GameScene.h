@@ -32,6 +32,8 @@ enum class GameStatus {
 struct GameSceneExits {
     /// The game's Back button, the Back key and the result dialog's Back; none: stay.
     std::function<void()> toStageSelection;
+    /// The shop button: opens the coin shop over this scene; none: nothing.
+    std::function<void(lark::Node* screen)> openShop;
 };
 
 class GameScene : public lark::Layer, public ResultListener {
