@@ -63,7 +63,8 @@ lark::Scene* launchScene() {
     return scene;
 }
 
-/// "Z:S" with Z in 1..3 and S at least 1.
+}  // namespace
+
 bool parseStageOption(const std::string& text, int& zone, int& stage) {
     const auto colon = text.find(':');
     if (colon == std::string::npos)
@@ -75,8 +76,6 @@ bool parseStageOption(const std::string& text, int& zone, int& stage) {
     return z.ec == std::errc() && z.ptr == begin + colon && s.ec == std::errc() && s.ptr == end &&
            zone >= 1 && zone <= 3 && stage >= 1;
 }
-
-}  // namespace
 
 lark::Scene* createGameSceneAt(int zone, int stage) {
     loadLanguageOnce();
