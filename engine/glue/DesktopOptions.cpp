@@ -38,9 +38,8 @@ constexpr GlueOption kGlueOptions[] = {
      [](const std::string&, DesktopOptions& o) { return o.showHelp = true; }},
     {"--version", "", "print the game's version and stop", "",
      [](const std::string&, DesktopOptions& o) { return o.showVersion = true; }},
-    {"--headless", "",
-     "no window: draw offscreen on a virtual clock, frames as fast as they go", "",
-     [](const std::string&, DesktopOptions& o) { return o.headless = true; }},
+    {"--headless", "", "no window: draw offscreen on a virtual clock, frames as fast as they go",
+     "", [](const std::string&, DesktopOptions& o) { return o.headless = true; }},
     {"--script", "FILE",
      "play a script: tap X Y, drag X1 Y1 X2 Y2, wait S, back, ok, shot FILE, ...",
      "a script file (not a folder)",
@@ -61,8 +60,7 @@ constexpr GlueOption kGlueOptions[] = {
          return !v.empty();
      }},
     {"--data-dir", "DIR",
-     "where the record and window place are kept ($XDG_DATA_HOME/larkspan-cube)",
-     "a folder",
+     "where the record and window place are kept ($XDG_DATA_HOME/larkspan-cube)", "a folder",
      [](const std::string& v, DesktopOptions& o) {
          o.dataDir = v;
          return !v.empty();
@@ -82,11 +80,8 @@ constexpr GlueOption kGlueOptions[] = {
          return parseInteger(v, o.frames) && o.frames >= 0;
      }},
     {"--seed", "N", "the random seed (default: from the clock, and logged)", "a whole number",
-     [](const std::string& v, DesktopOptions& o) {
-         return o.seedGiven = parseInteger(v, o.seed);
-     }},
-    {"--now", "YYYY-MM-DDTHH:MM:SS",
-     "start the device's clock at this local time (TZ applies)",
+     [](const std::string& v, DesktopOptions& o) { return o.seedGiven = parseInteger(v, o.seed); }},
+    {"--now", "YYYY-MM-DDTHH:MM:SS", "start the device's clock at this local time (TZ applies)",
      "a local date and time that exists, as YYYY-MM-DDTHH:MM:SS",
      [](const std::string& v, DesktopOptions& o) {
          o.now = parseLocalDateTime(v);

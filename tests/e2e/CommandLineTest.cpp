@@ -48,10 +48,10 @@ TEST_P(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {
     const ProgramRun help = run("--help");
     ASSERT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(help.out.rfind("Larkspan Cube " LARKSPAN_VERSION "\n", 0), 0u) << help.out;
-    for (const char* option : {"--help", "--version", "--headless", "--script FILE",
-                               "--screenshot FILE", "--events FILE", "--data-dir DIR",
-                               "--assets DIR", "--size WxH", "--frames N", "--seed N",
-                               "--now YYYY-MM-DDTHH:MM:SS", "--stage Z:S"}) {
+    for (const char* option :
+         {"--help", "--version", "--headless", "--script FILE", "--screenshot FILE",
+          "--events FILE", "--data-dir DIR", "--assets DIR", "--size WxH", "--frames N", "--seed N",
+          "--now YYYY-MM-DDTHH:MM:SS", "--stage Z:S"}) {
         EXPECT_NE(help.out.find("\n  " + std::string(option) + " "), std::string::npos)
             << option << " missing from\n"
             << help.out;
@@ -116,7 +116,7 @@ TEST_P(CommandLineTest, WithNoDisplayItSaysSoAndHowToPlayHeadless) {
 TEST_P(CommandLineTest, WithNoSoundDeviceItSaysSoOnceAndPlaysSilent) {
     // ALSA with a device that cannot exist, whatever sound cards the machine has.
     const ProgramRun result = run(dataDir() + " --frames 5 --stage 1:1",
-                              "SDL_AUDIODRIVER=alsa AUDIODEV=larkspan-no-such-device");
+                                  "SDL_AUDIODRIVER=alsa AUDIODEV=larkspan-no-such-device");
     EXPECT_EQ(result.status, 0) << result.err;
     std::size_t said = 0;
     for (std::size_t at = result.err.find("no sound device"); at != std::string::npos;
@@ -134,8 +134,7 @@ std::string programName(const testing::TestParamInfo<const char*>& info) {
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest,
                          testing::Values(LARKSPAN_PROGRAM, LARKSPAN_HOST_PROGRAM), programName);
 #else
-INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest, testing::Values(LARKSPAN_PROGRAM),
-                         programName);
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest, testing::Values(LARKSPAN_PROGRAM), programName);
 #endif
 
 }  // namespace

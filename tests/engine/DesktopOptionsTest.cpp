@@ -15,11 +15,11 @@ std::vector<AppOption> appOptions() {
 TEST(DesktopOptions, EveryOptionIsTakenWithItsValue) {
     DesktopOptions o;
     std::string error;
-    ASSERT_TRUE(parseDesktopOptions({"--headless", "--script", "s.txt", "--events", "e.jsonl",
-                                     "--data-dir", "d", "--assets", "a", "--screenshot", "p.png",
-                                     "--seed", "42", "--frames", "0", "--size", "451x711",
-                                     "--level", "3", "--cheat"},
-                                    o, error, appOptions()))
+    ASSERT_TRUE(parseDesktopOptions(
+        {"--headless", "--script", "s.txt",        "--events", "e.jsonl", "--data-dir", "d",
+         "--assets",   "a",        "--screenshot", "p.png",    "--seed",  "42",         "--frames",
+         "0",          "--size",   "451x711",      "--level",  "3",       "--cheat"},
+        o, error, appOptions()))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scriptPath, "s.txt");

@@ -125,8 +125,7 @@ bool SdlDisplay::openOffscreen(std::string* error) {
     return true;
 }
 
-bool SdlDisplay::openWindow(const SdlBackendOptions& options, std::string* error,
-                            bool* noDisplay) {
+bool SdlDisplay::openWindow(const SdlBackendOptions& options, std::string* error, bool* noDisplay) {
     if (!initScreenVideo()) {
         if (noDisplay)
             *noDisplay = true;
@@ -139,7 +138,8 @@ bool SdlDisplay::openWindow(const SdlBackendOptions& options, std::string* error
     SDL_Point size{options.windowWidth, options.windowHeight};
     if (size.x <= 0 || size.y <= 0)
         size = kept ? SDL_Point{kept->width, kept->height} : defaultWindowSize();
-    SDL_Point at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+    SDL_Point at{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                 static_cast<int>(SDL_WINDOWPOS_CENTERED)};
     // A place on a monitor that has gone since would leave the window out of sight.
     if (kept && onSomeDisplay({kept->x, kept->y, size.x, size.y, false}))
         at = {kept->x, kept->y};

@@ -223,10 +223,10 @@ TEST(WindowPlaceFile, WhatIsWrittenIsReadBackAndADamagedFileIsIgnored) {
 
     const char* damaged[] = {
         "",
-        "x 1\ny 2\nwidth 451\nheight 711\n",                       // a key missing
-        "x 1\ny 2\nwidth 451\nheight 711\nfullscreen yes\n",       // not a number
-        "x 1\ny 2\nwidth 451 452\nheight 711\nfullscreen 0\n",     // two numbers
-        "x 1\ny 2\nwidth 45\nheight 711\nfullscreen 0\n",          // too small to be chosen
+        "x 1\ny 2\nwidth 451\nheight 711\n",                        // a key missing
+        "x 1\ny 2\nwidth 451\nheight 711\nfullscreen yes\n",        // not a number
+        "x 1\ny 2\nwidth 451 452\nheight 711\nfullscreen 0\n",      // two numbers
+        "x 1\ny 2\nwidth 45\nheight 711\nfullscreen 0\n",           // too small to be chosen
         "x 1\ny 2\nwidth 451\nheight 99999999999\nfullscreen 0\n",  // too large for an int
     };
     for (const char* text : damaged) {
@@ -314,8 +314,7 @@ TEST(WindowWithBars, DrawingAndInputShareTheBars) {
     const auto dir = scratchDir();
     Renderer& renderer = *backend->renderer;
     const TextureId white = renderer.loadTexture(
-        writeSolidImage(dir, "white.png", {255, 255, 255, 255}, 60, 60).string(), nullptr,
-        nullptr);
+        writeSolidImage(dir, "white.png", {255, 255, 255, 255}, 60, 60).string(), nullptr, nullptr);
     ASSERT_NE(white, 0u);
     renderer.beginFrame();
     // The whole design and far beyond it: nothing may spill into the bars.
