@@ -1,6 +1,6 @@
 #include "app/GameOptions.h"
 
-#include "game/FirstScene.h"
+#include "game/flow/StartOptions.h"
 
 std::vector<lark::AppOption> gameOptions() {
     lark::AppOption stage;
@@ -8,10 +8,6 @@ std::vector<lark::AppOption> gameOptions() {
     stage.value = "Z:S";
     stage.help = "open zone Z (1 easy, 2 normal, 3 hard) at stage S straight away";
     stage.expected = "ZONE:STAGE, a zone from 1 to 3 and a stage from 1";
-    stage.accepts = [](const std::string& text) {
-        int zone = 0;
-        int number = 0;
-        return parseStageOption(text, zone, number);
-    };
+    stage.accepts = [](const std::string& text) { return parseStageOption(text).has_value(); };
     return {stage};
 }
