@@ -1,6 +1,7 @@
 #include "engine/glue/Script.h"
 
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -79,11 +80,24 @@ std::optional<double> parseNumber(const std::string& word, char kind, std::strin
     return std::nullopt;
 }
 
+// What separates words; the same set is trimmed from both ends of a line.
+constexpr const char* kBlanks = " \t\v\f\r";
+
 std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
+    const auto first = s.find_first_not_of(kBlanks);
     if (first == std::string::npos)
         return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    for (auto start = line.find_first_not_of(kBlanks); start != std::string::npos;) {
+        const auto end = line.find_first_of(kBlanks, start);
+        words.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(kBlanks, end);
+    }
+    return words;
 }
 
 // Checks and reads the number arguments; on failure says why.
@@ -122,16 +136,16 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         const std::string line = trim(raw);
         if (line.empty() || line.starts_with('#'))
             continue;
-        std::istringstream words(line);
+        std::vector<std::string> words = splitWords(line);
         ScriptCommand command;
         command.line = number;
-        words >> command.name;
+        command.name = words.front();
         const auto shape = shapes().find(command.name);
         if (shape == shapes().end())
             return fail("unknown command '" + command.name + "'");
         command.rest = trim(line.substr(command.name.size()));
-        for (std::string word; words >> word;)
-            command.args.push_back(word);
+        command.args.assign(std::make_move_iterator(words.begin() + 1),
+                            std::make_move_iterator(words.end()));
         if (shape->second.text) {
             if (command.rest.empty())
                 return fail(command.name + " needs an argument");

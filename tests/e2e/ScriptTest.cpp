@@ -32,6 +32,7 @@ TEST(ScriptTest, NumbersAreReadExactlyWhereTheCommandTakesWholeNumbers) {
         {"frames 16777219", {16777219}},
         {"drag 1 2 3 4 16777217", {1, 2, 3, 4, 16777217}},
         {"tap 0.5 -3.25", {0.5, -3.25}},
+        {"\ftap\t1\v2 ", {1, 2}},
         {"wait 1e-2", {static_cast<double>(1e-2F)}},
     };
     for (const auto& c : cases) {
@@ -52,6 +53,7 @@ TEST(ScriptTest, HashInsideALineIsText) {
         {"message #1", "#1"},
         {"  shot /tmp/a#b.png  ", "/tmp/a#b.png"},
         {"dump out#.json\r", "out#.json"},
+        {"\v\fmessage \f a#b \v", "a#b"},  // every blank the words are split at is trimmed
     };
     for (const auto& c : cases) {
         std::string error;
