@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backends/Backend.h"
+#include "engine/backends/BackendParts.h"
 #include "engine/glue/Desktop.h"
 
 std::unique_ptr<lark::Backend> makeDesktopBackend(const lark::DesktopOptions& options,

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Director.h"
+#include "engine/services/TaskQueue.h"
 #include "engine/ui/MessageBox.h"
 #include "game/GameData.h"
 
@@ -31,10 +31,10 @@ void creditPurchase(int coins) {
 }
 
 void postPaySuccess(int coins) {
-    lark::Director::getInstance()->getTaskQueue().post([coins] { creditPurchase(coins); });
+    lark::mainThreadTasks().post([coins] { creditPurchase(coins); });
 }
 
 void postMessageBox(std::string text, std::string title) {
-    lark::Director::getInstance()->getTaskQueue().post(
+    lark::mainThreadTasks().post(
         [text = std::move(text), title = std::move(title)] { lark::showMessageBox(text, title); });
 }

@@ -25,7 +25,6 @@
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/Texture.h"
 
 namespace {
 
@@ -342,7 +341,6 @@ void BM_BoardFrame_EngineNodes(benchmark::State& state) {
     }
     reportMemory(state);
     Director::destroyInstance();
-    TextureCache::getInstance().removeAll();
 }
 BENCHMARK(BM_BoardFrame_EngineNodes)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

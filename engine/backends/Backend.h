@@ -1,14 +1,15 @@
 #pragma once
 
-/// The one small interface every backend implements: drawing, sound and input.
-/// The engine above it never sees SDL; the null backend records instead of drawing.
+/// The small interface every backend implements for drawing and input (its sound device is
+/// the audio service's). The engine above it never sees SDL; the null backend records instead.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Types.h"
+#include "engine/math/AffineTransform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
 
 namespace lark {
 
@@ -60,19 +61,6 @@ class Renderer {
     virtual bool saveScreenshot(const std::string& path) = 0;
 };
 
-/// Plays music and effects. Paths are full paths; failures are reported by return value.
-class AudioDevice {
-  public:
-    virtual ~AudioDevice() = default;
-    virtual bool playMusic(const std::string& path, bool loop) = 0;
-    virtual void pauseMusic() = 0;
-    virtual void resumeMusic() = 0;
-    virtual void stopMusic() = 0;
-    virtual void setMusicVolume(float volume) = 0;
-    virtual void setEffectsVolume(float volume) = 0;
-    virtual bool playEffect(const std::string& path) = 0;
-};
-
 /// Keys the engine tells apart.
 enum class KeyCode { Back, Menu, Other };
 
@@ -93,13 +81,6 @@ class Window {
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
     /// True when presenting already waits for the display (vsync).
     virtual bool pacedByDisplay() const = 0;
-};
-
-/// A backend: one renderer, one audio device, one window.
-struct Backend {
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<AudioDevice> audio;
-    std::unique_ptr<Window> window;
 };
 
 }  // namespace lark

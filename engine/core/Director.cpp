@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/Overlay.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Texture.h"
 #include "engine/services/EventLog.h"
-#include "engine/ui/MessageBox.h"
-#include "engine/ui/Texture.h"
+#include "engine/services/TaskQueue.h"
 
 namespace lark {
 
@@ -35,13 +36,16 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : messageBoxes_(std::make_unique<MessageBoxQueue>()), calendar_(std::make_unique<Calendar>()) {}
+    : textures_(std::make_unique<TextureCache>()), calendar_(std::make_unique<Calendar>()) {}
 
 Director::~Director() = default;
 
 void Director::teardown() {
     dispatcher_.cancelAllTouches();
-    messageBoxes_->clear();
+    if (overlay_ != nullptr)
+        overlay_->clear();
+    // Work posted for this run does not run in a later one.
+    mainThreadTasks().clear();
     for (Scene** scene : {&running_, &next_}) {
         if (*scene == nullptr)
             continue;
@@ -57,7 +61,7 @@ void Director::teardown() {
     AutoreleasePool::getInstance().drain();
     scheduler_.releaseRemoved();
     AutoreleasePool::getInstance().drain();
-    TextureCache::getInstance().removeAll();
+    textures_->removeAll();
 }
 
 void Director::setOpenGLView(GLView* view) {
@@ -82,6 +86,12 @@ void Director::setAnimationInterval(double seconds) {
 void Director::setCalendar(std::unique_ptr<Calendar> calendar) {
     if (calendar)
         calendar_ = std::move(calendar);
+}
+
+void Director::setOverlay(std::unique_ptr<Overlay> overlay) {
+    if (overlay_ != nullptr)
+        overlay_->clear();
+    overlay_ = std::move(overlay);
 }
 
 void Director::setClock(const Clock* clock) {
@@ -135,14 +145,15 @@ void Director::drawFrame() {
 
     if (next_ != nullptr)
         swapScene();
-    tasks_.runPending();
+    mainThreadTasks().runPending();
     scheduler_.tick(dt);
 
     if (renderer_ != nullptr) {
         renderer_->beginFrame();
         if (running_ != nullptr)
             running_->visit(renderer_, {});
-        messageBoxes_->visit(renderer_);
+        if (overlay_ != nullptr)
+            overlay_->visit(renderer_);
         renderer_->endFrame();
     }
     AutoreleasePool::getInstance().drain();
@@ -150,10 +161,11 @@ void Director::drawFrame() {
 
 void Director::handleInput(const InputEvent& event) {
     using Kind = InputEvent::Kind;
+    const bool modal = overlay_ != nullptr && overlay_->isShowing();
     switch (event.kind) {
         case Kind::TouchDown:
-            if (messageBoxes_->isShowing()) {
-                messageBoxes_->handleTouch(event);
+            if (modal) {
+                overlay_->handleTouch(event);
                 return;
             }
             dispatcher_.dispatchTouch(event.kind, event.touchId, event.position, running_);
@@ -161,13 +173,17 @@ void Director::handleInput(const InputEvent& event) {
         case Kind::TouchMove:
         case Kind::TouchUp:
         case Kind::TouchCancel:
-            // A touch that began on the scene ends there even if a box opened meanwhile.
-            if (messageBoxes_->handleTouch(event))
+            // A touch that began on the scene ends there even if the overlay opened meanwhile.
+            if (overlay_ != nullptr && overlay_->handleTouch(event))
                 return;
             dispatcher_.dispatchTouch(event.kind, event.touchId, event.position, running_);
             return;
         case Kind::KeyDown:
         case Kind::KeyUp:
+            if (modal) {
+                overlay_->handleKey(event.key, event.kind == Kind::KeyDown);
+                return;
+            }
             dispatcher_.dispatchKey(event.key, event.kind == Kind::KeyDown, running_);
             return;
         case Kind::FocusLost:

@@ -8,15 +8,15 @@
 #include "engine/backends/Backend.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/Types.h"
+#include "engine/math/Geometry.h"
 #include "engine/services/Clock.h"
-#include "engine/services/TaskQueue.h"
 
 namespace lark {
 
 class GLView;
-class MessageBoxQueue;
+class Overlay;
 class Scene;
+class TextureCache;
 
 class Director {
   public:
@@ -50,8 +50,10 @@ class Director {
 
     Scheduler* getScheduler() { return &scheduler_; }
     EventDispatcher* getEventDispatcher() { return &dispatcher_; }
-    TaskQueue& getTaskQueue() { return tasks_; }
-    MessageBoxQueue& getMessageBoxes() { return *messageBoxes_; }
+    TextureCache& getTextureCache() { return *textures_; }
+    /// What is drawn above the scene and takes its input while it shows; null for none.
+    void setOverlay(std::unique_ptr<Overlay> overlay);
+    Overlay* getOverlay() const { return overlay_.get(); }
     Random& getRandom() { return random_; }
     Calendar& getCalendar() { return *calendar_; }
     void setCalendar(std::unique_ptr<Calendar> calendar);
@@ -62,9 +64,10 @@ class Director {
     /// The clock frames are measured on (not owned); a steady clock by default.
     void setClock(const Clock* clock);
 
-    /// Runs one frame: scene swap, posted tasks, timers and actions, drawing, pool drain.
+    /// Runs one frame: scene swap, the main thread's posted tasks, timers and actions,
+    /// drawing, pool drain.
     void drawFrame();
-    /// Delivers one input event: to the message box when one is shown, else to the scene.
+    /// Delivers one input event: to the overlay while it shows, else to the scene.
     void handleInput(const InputEvent& event);
     std::uint64_t getTotalFrames() const { return frames_; }
 
@@ -76,8 +79,8 @@ class Director {
 
     Scheduler scheduler_;
     EventDispatcher dispatcher_;
-    TaskQueue tasks_;
-    std::unique_ptr<MessageBoxQueue> messageBoxes_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Overlay> overlay_;
     Random random_;
     std::unique_ptr<Calendar> calendar_;
     SteadyClock steadyClock_;

@@ -35,17 +35,24 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (listener == nullptr || listener->removed_)
         return;
-    listener->removed_ = true;
-    for (auto& [id, active] : touches_)
-        std::erase(active.claimed, listener);
+    markRemoved(listener);
     purgeRemoved();
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    // Mark first and purge once: purging inside the walk would skip the listener after each
+    // one erased.
     for (EventListener* listener : listeners_) {
-        if (listener->node_ == node)
-            removeEventListener(listener);
+        if (listener->node_ == node && !listener->removed_)
+            markRemoved(listener);
     }
+    purgeRemoved();
+}
+
+void EventDispatcher::markRemoved(EventListener* listener) {
+    listener->removed_ = true;
+    for (auto& [id, active] : touches_)
+        std::erase(active.claimed, listener);
 }
 
 void EventDispatcher::purgeRemoved() {

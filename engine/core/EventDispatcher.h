@@ -8,7 +8,7 @@
 
 #include "engine/backends/Backend.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/math/Geometry.h"
 
 namespace lark {
 
@@ -109,6 +109,8 @@ class EventDispatcher {
     std::vector<L*> listenersInTouchOrder(Node* root) const;
     void collect(Node* node, std::vector<Node*>& drawOrder) const;
     void deliver(ActiveTouch& active, InputEvent::Kind kind);
+    /// Stops a listener hearing anything more; it leaves the list at the next purge.
+    void markRemoved(EventListener* listener);
     void purgeRemoved();
 
     std::vector<EventListener*> listeners_;

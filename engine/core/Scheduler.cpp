@@ -94,9 +94,12 @@ void Scheduler::forgetTarget(Node* target) {
 }
 
 void Scheduler::tick(double dt) {
-    // Entries added while ticking wait for the next tick; removed ones are marked, not erased,
-    // so callbacks may change the schedule freely.
+    // Entries added while ticking (by an update, a timer or an action) wait for the next tick
+    // and take its step; removed ones are marked, not erased, so callbacks may change the
+    // schedule freely.
     const std::size_t updateCount = updates_.size();
+    const std::size_t timerCount = timers_.size();
+    const std::size_t actionCountNow = actions_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         if (updates_[i].removed || isPaused(updates_[i].target))
             continue;
@@ -105,7 +108,6 @@ void Scheduler::tick(double dt) {
         target->update(static_cast<float>(dt));
         target->release();
     }
-    const std::size_t timerCount = timers_.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
         if (timers_[i].removed || isPaused(timers_[i].target))
             continue;
@@ -121,7 +123,6 @@ void Scheduler::tick(double dt) {
             target->release();
         }
     }
-    const std::size_t actionCountNow = actions_.size();
     for (std::size_t i = 0; i < actionCountNow; ++i) {
         if (actions_[i].removed || isPaused(actions_[i].target))
             continue;

@@ -14,6 +14,8 @@
 #include "engine/services/Audio.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FrameCalendar.h"
+#include "engine/services/HostCalls.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/ui/MessageBox.h"
@@ -35,6 +37,13 @@ bool parseSize(const std::string& text, int& width, int& height) {
            parseInteger(text.substr(x + 1), height) && width > 0 && height > 0;
 }
 
+/// A seed that differs from run to run.
+std::uint32_t seedFromClock() {
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+}
+
 constexpr int kScriptTouchId = 0;
 constexpr int kBoxTouchId = 99;
 
@@ -43,7 +52,7 @@ constexpr int kBoxTouchId = 99;
 std::string desktopUsage() {
     return "usage: larkspan [--headless] [--script FILE] [--events FILE] [--data-dir DIR]\n"
            "                [--assets DIR] [--seed N] [--frames N] [--size WxH]\n"
-           "                [--screenshot FILE] [game options]\n";
+           "                [--screenshot FILE] [--now YYYY-MM-DDTHH:MM:SS] [game options]\n";
 }
 
 bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
@@ -80,6 +89,12 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
         } else if (arg == "--size") {
             if (!hasValue || !parseSize(value(), options.windowWidth, options.windowHeight)) {
                 error = "--size needs WIDTHxHEIGHT";
+                return false;
+            }
+        } else if (arg == "--now") {
+            options.now = hasValue ? parseLocalDateTime(value()) : std::nullopt;
+            if (!options.now) {
+                error = "--now needs a local date and time that exists, as YYYY-MM-DDTHH:MM:SS";
                 return false;
             }
         } else {
@@ -130,13 +145,20 @@ int DesktopRunner::prepare() {
     const std::string dataDir =
         options_.dataDir.empty() ? KeyValueStore::defaultDataDir() : options_.dataDir;
     KeyValueStore::getInstance().open(dataDir);
+    bindHostCallsToThisThread();
     auto* director = Director::getInstance();
-    if (options_.seedGiven)
-        director->getRandom().seed(options_.seed);
+    // Seeded from the clock unless given; the seed is logged so any run can be repeated.
+    const std::uint32_t seed = options_.seedGiven ? options_.seed : seedFromClock();
+    director->getRandom().seed(seed);
+    EventLog::getInstance().write("seed", {{"value", static_cast<std::int64_t>(seed)}});
     director->setRenderer(backend_->renderer.get());
     Audio::getInstance().setDevice(backend_->audio.get());
     if (options_.headless)
         director->setClock(&virtualClock_);
+    if (options_.now) {
+        director->setCalendar(std::make_unique<FrameCalendar>(
+            *options_.now, options_.headless ? &virtualClock_ : nullptr));
+    }
     return 0;
 }
 
@@ -224,7 +246,7 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
         }
         frames(1);
     } else if (c.name == "ok") {
-        const MessageBox* box = director->getMessageBoxes().current();
+        const MessageBox* box = messageBoxes().current();
         if (box == nullptr) {
             log("script", "line " + std::to_string(c.line) + ": no message box to close");
         } else {
@@ -239,8 +261,7 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
         app_->applicationWillEnterForeground();
     } else if (c.name == "dump") {
         std::ofstream out(c.rest);
-        out << dumpSceneJson(director->getRunningScene(), director->getMessageBoxes().current())
-            << "\n";
+        out << dumpSceneJson(director->getRunningScene(), messageBoxes().current()) << "\n";
         if (!out)
             log("script", "cannot write " + c.rest);
     } else if (c.name == "shot") {

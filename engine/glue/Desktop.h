@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/Backend.h"
+#include "engine/backends/BackendParts.h"
 #include "engine/glue/Script.h"
 #include "engine/services/Clock.h"
 
@@ -26,11 +26,14 @@ struct DesktopOptions {
     std::string dataDir;
     std::string assetsDir;
     std::string screenshotPath;
+    /// The random source's seed; taken from the clock (and logged) unless given.
     std::uint32_t seed = 0;
     bool seedGiven = false;
     long frames = -1;  // stop after this many frames; -1 for no limit
     int windowWidth = 0;
     int windowHeight = 0;
+    /// The wall clock's start (seconds since 1970); the real clock when not given.
+    std::optional<std::int64_t> now;
     /// Options the glue does not know, for the application.
     std::vector<std::string> appArguments;
 };

@@ -39,7 +39,7 @@ HostCallResult callHost(const std::string& method, HostSignature signature) {
     if (state().caller != nullptr) {
         result = state().caller->call(method, signature);
     }
-    if (!result.found) {
+    if (!result.found || signature == HostSignature::VoidVoid) {
         result.value = 0;
     }
     EventLog::getInstance().write(

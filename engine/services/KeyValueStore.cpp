@@ -35,7 +35,7 @@ KeyValueStore& KeyValueStore::getInstance() {
 }
 
 KeyValueStore::~KeyValueStore() {
-    close();
+    closeFile();  // at exit the log may be gone already: nothing is reported from here
 }
 
 std::string KeyValueStore::defaultDataDir() {
@@ -53,12 +53,12 @@ bool KeyValueStore::open(const std::string& dataDir) {
     path_ = (fs::path(dataDir) / kFileName).string();
     if (openFile() && healthy())
         return true;
-    close();
+    closeFile();
     moveAside();
     if (openFile() && healthy())
         return true;
     log(kTag, "cannot open " + path_ + "; keeping values in memory");
-    close();
+    closeFile();
     return false;
 }
 
@@ -94,6 +94,15 @@ void KeyValueStore::moveAside() {
 }
 
 void KeyValueStore::close() {
+    closeFile();
+    // What was never flushed never reached the disk: the next open must not answer with it.
+    if (!pending_.empty())
+        log(kTag, std::to_string(pending_.size()) + " unflushed write(s) dropped on close");
+    pending_.clear();
+    memory_.clear();
+}
+
+void KeyValueStore::closeFile() {
     if (db_ != nullptr)
         sqlite3_close(db_);
     db_ = nullptr;

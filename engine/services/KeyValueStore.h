@@ -22,6 +22,7 @@ class KeyValueStore {
     /// renamed aside with a timestamp and a fresh one started. False when even that fails;
     /// the store then keeps values in memory only.
     bool open(const std::string& dataDir);
+    /// Closes the file; writes not flushed by then are dropped, as a killed process would.
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& getPath() const { return path_; }
@@ -41,6 +42,7 @@ class KeyValueStore {
     KeyValueStore() = default;
     ~KeyValueStore();
     bool openFile();
+    void closeFile();
     bool healthy();
     void moveAside();
     bool read(const std::string& key, Value& out);

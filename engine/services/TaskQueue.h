@@ -1,6 +1,8 @@
 #pragma once
 
 /// Work posted from any thread, run on the main thread at the start of the next frame.
+/// The main thread's queue lives as long as the process, so a late host callback never needs
+/// (or makes) a director.
 
 #include <functional>
 #include <mutex>
@@ -29,10 +31,20 @@ class TaskQueue {
         std::lock_guard lock(mutex_);
         return tasks_.size();
     }
+    /// Drops the tasks not yet run.
+    void clear() {
+        std::vector<std::function<void()>> dropped;
+        std::lock_guard lock(mutex_);
+        dropped.swap(tasks_);
+    }
 
   private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
 };
+
+/// The queue the director drains at the start of each frame; safe to post to from any
+/// thread at any time, with or without a director.
+TaskQueue& mainThreadTasks();
 
 }  // namespace lark

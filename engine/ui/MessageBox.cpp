@@ -1,5 +1,7 @@
 #include "engine/ui/MessageBox.h"
 
+#include <memory>
+
 #include "engine/core/Director.h"
 #include "engine/services/EventLog.h"
 #include "engine/ui/ColorRect.h"
@@ -13,7 +15,18 @@ constexpr Size kButton{220, 80};
 }  // namespace
 
 void showMessageBox(const std::string& text, const std::string& title) {
-    Director::getInstance()->getMessageBoxes().show(text, title);
+    messageBoxes().show(text, title);
+}
+
+MessageBoxQueue& messageBoxes() {
+    Director* director = Director::getInstance();
+    auto* boxes = dynamic_cast<MessageBoxQueue*>(director->getOverlay());
+    if (boxes == nullptr) {
+        auto owned = std::make_unique<MessageBoxQueue>();
+        boxes = owned.get();
+        director->setOverlay(std::move(owned));
+    }
+    return *boxes;
 }
 
 MessageBox* MessageBox::create(const std::string& text, const std::string& title) {

@@ -8,11 +8,16 @@
 
 #include "engine/backends/Backend.h"
 #include "engine/core/Node.h"
+#include "engine/core/Overlay.h"
 
 namespace lark {
 
+class MessageBoxQueue;
+
 /// Shows a box with a text and a title (queued behind any box on screen).
 void showMessageBox(const std::string& text, const std::string& title);
+/// The running director's boxes, installed as its overlay on first use.
+MessageBoxQueue& messageBoxes();
 
 /// One box on screen: a dimmed backdrop, a panel, the title, the text and an OK button.
 class MessageBox : public Node {
@@ -34,25 +39,28 @@ class MessageBox : public Node {
     Node* button_ = nullptr;
 };
 
-/// The boxes waiting to be seen; the first one is on screen.
-class MessageBoxQueue {
+/// The boxes waiting to be seen; the first one is on screen. Modal: while a box shows, new
+/// touches and every key are its own; only its button closes it.
+class MessageBoxQueue : public Overlay {
   public:
     MessageBoxQueue() = default;
     MessageBoxQueue(const MessageBoxQueue&) = delete;
     MessageBoxQueue& operator=(const MessageBoxQueue&) = delete;
-    ~MessageBoxQueue();
+    ~MessageBoxQueue() override;
 
     void show(const std::string& text, const std::string& title);
-    bool isShowing() const { return current_ != nullptr; }
+    bool isShowing() const override { return current_ != nullptr; }
     MessageBox* current() const { return current_; }
     /// Boxes waiting behind the one on screen.
     std::size_t waitingCount() const { return waiting_.size(); }
     /// Closes the box on screen as its button would, and opens the next.
     void dismiss();
     /// Takes touches that belong to the box; false for touches it does not own.
-    bool handleTouch(const InputEvent& event);
-    void visit(Renderer* renderer);
-    void clear();
+    bool handleTouch(const InputEvent& event) override;
+    /// Keys are swallowed: the Back key neither closes the box nor reaches the scene.
+    void handleKey(KeyCode /*key*/, bool /*pressed*/) override {}
+    void visit(Renderer* renderer) override;
+    void clear() override;
 
   private:
     void openNext();

@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "engine/backends/Backend.h"
-#include "engine/ui/Texture.h"
+#include "engine/core/Director.h"
+#include "engine/core/Texture.h"
 
 namespace lark {
 
@@ -36,7 +37,7 @@ bool Sprite::initWithFile(const std::string& file) {
 }
 
 bool Sprite::setTexture(const std::string& file) {
-    Texture2D* texture = TextureCache::getInstance().addImage(file);
+    Texture2D* texture = Director::getInstance()->getTextureCache().addImage(file);
     if (texture == nullptr)
         return false;
     texture->retain();

@@ -148,4 +148,52 @@ TEST_F(ActionTest, UpdateRunsEveryFrameWhileOnTheScene) {
     EXPECT_EQ(counter->updates, 5);
 }
 
+/// An action that never ends and records every time step it is given.
+class StepRecorder : public Action {
+  public:
+    explicit StepRecorder(std::vector<double>& steps) : steps_(steps) {}
+    double advance(double dt) override {
+        steps_.push_back(dt);
+        return 0;
+    }
+    double getDuration() const override { return -1; }
+
+  private:
+    std::vector<double>& steps_;
+};
+
+/// Starts an action and an every-frame timer from inside its first update.
+class StartsWorkInUpdate : public Node {
+  public:
+    std::vector<double> actionSteps;
+    std::vector<double> timerSteps;
+    void update(float) override {
+        if (started_)
+            return;
+        started_ = true;
+        auto* recorder = new StepRecorder(actionSteps);
+        recorder->autorelease();
+        runAction(recorder);
+        schedule([this](float dt) { timerSteps.push_back(dt); }, 0, "every frame");
+    }
+
+  private:
+    bool started_ = false;
+};
+
+TEST_F(ActionTest, WorkStartedInAnUpdateBeginsOnTheNextFrameWithItsStep) {
+    auto* node = createAutoreleased<StartsWorkInUpdate>();
+    scene()->addChild(node);
+    node->scheduleUpdate();
+    runFrames(1);  // the update starts both; neither may advance in this frame
+    EXPECT_TRUE(node->actionSteps.empty());
+    EXPECT_TRUE(node->timerSteps.empty());
+    director().setAnimationInterval(1.0 / 30);
+    runFrames(1);
+    ASSERT_EQ(node->actionSteps.size(), 1u);
+    EXPECT_NEAR(node->actionSteps[0], 1.0 / 30, 1e-9);
+    ASSERT_EQ(node->timerSteps.size(), 1u);
+    EXPECT_NEAR(node->timerSteps[0], 1.0 / 30, 1e-6);
+}
+
 }  // namespace

@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Texture.h"
 #include "engine/services/Audio.h"
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Animate.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/Texture.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -68,17 +68,19 @@ TEST_F(DirectorTest, StoppedLoopRunsNoFramesAndKeepsTheScene) {
 
 TEST_F(DirectorTest, TasksPostedFromOtherThreadsRunOnTheNextFrameInOrder) {
     director().runWithScene(Scene::create());
-    std::vector<int> seen;
+    constexpr int kThreads = 4;
+    constexpr int kTasksEach = 100;
+    std::vector<std::pair<int, int>> seen;  // (thread, task) as run
     const auto mainThread = std::this_thread::get_id();
     bool allOnMain = true;
     std::vector<std::thread> threads;
-    threads.reserve(4);
-    for (int t = 0; t < 4; ++t) {
+    threads.reserve(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 100; ++i) {
-                director().getTaskQueue().post([&, t] {
+            for (int i = 0; i < kTasksEach; ++i) {
+                mainThreadTasks().post([&, t, i] {
                     allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
-                    seen.push_back(t);
+                    seen.emplace_back(t, i);
                 });
             }
         });
@@ -87,8 +89,33 @@ TEST_F(DirectorTest, TasksPostedFromOtherThreadsRunOnTheNextFrameInOrder) {
         thread.join();
     EXPECT_TRUE(seen.empty());
     runFrames(1);
-    EXPECT_EQ(seen.size(), 400u);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kThreads * kTasksEach));
     EXPECT_TRUE(allOnMain);
+    // Threads interleave, but each thread's tasks run in the order it posted them.
+    std::vector<int> next(kThreads, 0);
+    for (const auto& [t, i] : seen) {
+        EXPECT_EQ(i, next[t]) << "thread " << t;
+        next[t] = i + 1;
+    }
+}
+
+TEST_F(DirectorTest, ALateHostCallbackNeverMakesADirector) {
+    Director::destroyInstance();
+    bool ran = false;
+    std::thread([&] { mainThreadTasks().post([&] { ran = true; }); }).join();
+    EXPECT_FALSE(Director::hasInstance());
+    EXPECT_EQ(mainThreadTasks().pendingCount(), 1u);
+    // The next director runs it at its first frame.
+    runFrames(1);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(DirectorTest, TasksOfAnEndedRunDoNotRunInTheNext) {
+    bool ran = false;
+    mainThreadTasks().post([&] { ran = true; });
+    Director::destroyInstance();
+    runFrames(1);
+    EXPECT_FALSE(ran);
 }
 
 TEST_F(DirectorTest, EndStopsFrames) {

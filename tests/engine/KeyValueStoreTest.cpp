@@ -10,6 +10,7 @@
 
 #include "engine/services/KeyValueStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoredOnDisk.h"
 
 namespace {
 
@@ -24,20 +25,8 @@ class KeyValueStoreTest : public ::testing::Test {
 
     /// Reads a key's SQLite type and value text with a separate connection.
     std::pair<std::string, std::string> rawRow(const std::string& key) const {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT typeof(value), value FROM kv WHERE key = ?1", -1, &stmt,
-                           nullptr);
-        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        std::pair<std::string, std::string> row{"missing", ""};
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            row = {reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                   reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))};
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return row;
+        const larktest::StoredRow row = larktest::readStoredRow(dir_.path(), key);
+        return {row.type, row.text};
     }
 
     larktest::TempDir dir_;
@@ -69,6 +58,20 @@ TEST_F(KeyValueStoreTest, ValuesSurviveReopening) {
     ASSERT_TRUE(store().open(dir_.path().string()));
     EXPECT_EQ(store().getIntegerForKey("isMusicOn", 1), 0);
     EXPECT_EQ(store().getStringForKey("Language", ""), "恭喜😀");
+}
+
+TEST_F(KeyValueStoreTest, ReopeningForgetsWritesNeverFlushed) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    store().setIntegerForKey("iUserCoin", 100);
+    ASSERT_TRUE(store().flush());
+    store().setIntegerForKey("iUserCoin", 945);
+    store().setStringForKey("Language", "EN");
+    store().close();
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    // A new run answers what the disk holds, never what only the last run's buffer held.
+    EXPECT_EQ(store().getIntegerForKey("iUserCoin", 0), 100);
+    EXPECT_EQ(store().getStringForKey("Language", "TW"), "TW");
+    EXPECT_EQ(rawRow("Language").first, "missing");
 }
 
 TEST_F(KeyValueStoreTest, DamagedDatabaseIsMovedAsideNotDeleted) {

@@ -108,6 +108,25 @@ TEST_F(TouchTest, RemovedNodesHearNothingMore) {
     EXPECT_EQ(probe.heard, (std::vector<std::string>{"began"}));
 }
 
+TEST_F(TouchTest, RemovingANodesListenersRemovesEveryOne) {
+    Probe& first = addProbe("first", 0, false);
+    auto* dispatcher = director().getEventDispatcher();
+    std::vector<int> heard;
+    for (int i = 0; i < 4; ++i) {
+        auto* extra = EventListenerTouchOneByOne::create();
+        extra->onTouchBegan = [&heard, i](Touch*, Event*) {
+            heard.push_back(i);
+            return true;
+        };
+        dispatcher->addEventListenerWithSceneGraphPriority(extra, first.node);
+    }
+    dispatcher->removeEventListenersForTarget(first.node);
+    touchDown(10, 10);
+    touchUp(10, 10);
+    EXPECT_TRUE(first.heard.empty());
+    EXPECT_TRUE(heard.empty());
+}
+
 class MenuTest : public larktest::EngineTest {
   protected:
     void SetUp() override {
@@ -179,7 +198,7 @@ TEST_F(MenuTest, MessageBoxBlocksTouchesBeneathUntilDismissed) {
     showMessageBox("second", "T2");
     tap(200, 300);
     EXPECT_EQ(fired_, 0);
-    auto& boxes = director().getMessageBoxes();
+    auto& boxes = lark::messageBoxes();
     ASSERT_TRUE(boxes.isShowing());
     EXPECT_EQ(boxes.current()->getMessage(), "first");
     EXPECT_EQ(boxes.waitingCount(), 1u);
@@ -196,6 +215,32 @@ TEST_F(MenuTest, MessageBoxBlocksTouchesBeneathUntilDismissed) {
     EXPECT_EQ(opened[0].text("title"), "T1");
     EXPECT_EQ(opened[1].text("text"), "second");
     EXPECT_EQ(events("message_box_closed").size(), 2u);
+}
+
+/// A layer that counts the Back presses it hears.
+class BackCounter : public Layer {
+  public:
+    int backs = 0;
+    void onKeyPressed(KeyCode key, Event*) override {
+        if (key == KeyCode::Back)
+            ++backs;
+    }
+};
+
+TEST_F(MenuTest, BackKeyDoesNotPassAnOpenBox) {
+    auto* layer = createAutoreleased<BackCounter>();
+    scene_->addChild(layer);
+    layer->setKeyboardEnabled(true);
+    showMessageBox("modal", "T");
+    pressBack();
+    runFrames(1);
+    EXPECT_EQ(layer->backs, 0);
+    auto& boxes = lark::messageBoxes();
+    ASSERT_TRUE(boxes.isShowing());  // the button closes a box, not the Back key
+    const Vec2 ok = boxes.current()->getButtonCenter();
+    tap(ok.x, ok.y);
+    pressBack();
+    EXPECT_EQ(layer->backs, 1);
 }
 
 TEST_F(MenuTest, TouchBegunBeforeABoxOpensStillEnds) {

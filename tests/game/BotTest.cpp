@@ -15,6 +15,7 @@
 #include "tests/game/BotAssets.h"
 #include "tests/game/BotPlayer.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoredOnDisk.h"
 
 namespace {
 
@@ -120,9 +121,8 @@ TEST_P(StageBot, ClearsEveryStageOfTheZoneByTouch) {
     EXPECT_EQ(cleared, lastStage);
 
     // The progress reached the disk, not only the store's buffer.
-    lark::KeyValueStore::getInstance().close();
-    lark::KeyValueStore::getInstance().open(dataDir().string());
-    EXPECT_EQ(storedProgress(zone), lastStage + 1);
+    EXPECT_EQ(larktest::storedInteger(dataDir(), "iUserStageZone" + std::to_string(zone), 1),
+              lastStage + 1);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

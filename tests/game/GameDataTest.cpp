@@ -7,6 +7,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/MessageBox.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoredOnDisk.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(GameDataTest, CoinChangesClampAtZeroAndAlwaysWrite) {
 TEST_F(GameDataTest, ZoneOutsideOneToThreeShowsTheErrorBoxAndYieldsZero) {
     EXPECT_EQ(data().getUserStage(0), 0);
     EXPECT_EQ(data().getUserStage(4), 0);
-    auto& boxes = director().getMessageBoxes();
+    auto& boxes = lark::messageBoxes();
     ASSERT_TRUE(boxes.isShowing());
     EXPECT_EQ(boxes.current()->getMessage(), "取得玩家關卡錯誤");
     EXPECT_EQ(boxes.current()->getTitle(), "錯誤");
@@ -99,6 +100,15 @@ TEST_F(GameDataTest, EverySetterIsOnDiskBeforeItReturns) {
     data().setUserChar(3);
     data().currentZone = 2;
     data().logoShown = 1;
+    // Read through a connection of its own: the store's buffer must not answer for the disk.
+    const auto onDisk = [this](const char* key) {
+        return larktest::storedInteger(dataDir(), key, -1);
+    };
+    EXPECT_EQ(onDisk("iUserCoin"), 200);
+    EXPECT_EQ(onDisk("iUserStageZone1"), 5);
+    EXPECT_EQ(onDisk("isMusicOn"), 0);
+    EXPECT_EQ(onDisk("isSoundOn"), 0);
+    EXPECT_EQ(onDisk("iUserChar"), 3);
     restart();
     EXPECT_EQ(data().getUserCoin(), 200);
     EXPECT_EQ(data().getUserStage(1), 5);

@@ -70,7 +70,7 @@ TEST_F(GameSceneTest, ErrorsInTheStageFileShowBoxesAndBuildTheRest) {
     writeZone(1, {StageText("2").logic(11, 0, "3"),
                   StageText("2").logic(11, 0, "101").logic(11, 1, "5")});
     openStage(1, 1);
-    auto& boxes = director().getMessageBoxes();
+    auto& boxes = lark::messageBoxes();
     ASSERT_TRUE(boxes.isShowing());
     EXPECT_EQ(boxes.current()->getMessage(), "記錄與取得關卡不同");
     EXPECT_EQ(boxes.waitingCount(), 1u);  // then "logicMap出現不合的編號"
@@ -425,7 +425,7 @@ TEST_F(GameSceneTest, UnknownZoneShowsTheErrorAndStillBuildsTheScreen) {
     director().runWithScene(GameScene::createScene());
     runFrames(2);
     ASSERT_NE(GameScene::getInstance(), nullptr);
-    EXPECT_EQ(director().getMessageBoxes().current()->getMessage(), "從csv取得題目資料錯誤");
+    EXPECT_EQ(lark::messageBoxes().current()->getMessage(), "從csv取得題目資料錯誤");
     EXPECT_EQ(GameScene::getInstance()->pieceCount, 0);
 }
 

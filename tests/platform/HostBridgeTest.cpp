@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/services/TaskQueue.h"
 #include "engine/services/jni/JniHelper.h"
 #include "engine/ui/MessageBox.h"
 #include "game/GameData.h"
@@ -41,7 +42,7 @@ class HostBridgeTest : public larktest::EngineTest {
     }
     static GameData& data() { return *GameData::getInstance(); }
     static SDKInterfaceJNI& host() { return *SDKInterfaceJNI::getInstance(); }
-    lark::MessageBoxQueue& boxes() { return director().getMessageBoxes(); }
+    lark::MessageBoxQueue& boxes() { return lark::messageBoxes(); }
     /// The texts of every box, in the order shown, closing each.
     std::vector<std::string> closeAllBoxes() {
         std::vector<std::string> texts;
@@ -160,7 +161,7 @@ TEST_F(HostBridgeTest, EveryCoinPackCreditsItsCoinsFromAWorkerThread) {
 TEST_F(HostBridgeTest, PurchaseOf945InTraditionalChinese) {
     ASSERT_TRUE(hostDeliversPurchase(945));
     // The host joined its worker, so the callback already waits in the queue.
-    EXPECT_EQ(director().getTaskQueue().pendingCount(), 1u);
+    EXPECT_EQ(lark::mainThreadTasks().pendingCount(), 1u);
     EXPECT_FALSE(data().coinsChanged);
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), 300 + 945);
@@ -179,7 +180,7 @@ TEST_F(HostBridgeTest, CallbacksFromAJavaThreadRunOnTheMainThread) {
     EXPECT_FALSE(data().coinsChanged);
     EXPECT_FALSE(boxes().isShowing());
     EXPECT_TRUE(events("message_box").empty());
-    EXPECT_EQ(director().getTaskQueue().pendingCount(), 2u);
+    EXPECT_EQ(lark::mainThreadTasks().pendingCount(), 2u);
 
     // The next frame, run here on the main thread, does the work, in the order called.
     runFrames(1);
@@ -191,7 +192,7 @@ TEST_F(HostBridgeTest, CallbacksFromAJavaThreadRunOnTheMainThread) {
     EXPECT_EQ(shown[0].text("text"), "恭喜獲得945金幣");
     EXPECT_EQ(shown[0].frame, frame);
     EXPECT_EQ(closeAllBoxes(), (std::vector<std::string>{"恭喜獲得945金幣", "from a worker"}));
-    EXPECT_EQ(director().getTaskQueue().pendingCount(), 0u);
+    EXPECT_EQ(lark::mainThreadTasks().pendingCount(), 0u);
 }
 
 TEST_F(HostBridgeTest, TwoPurchasesCreditBothAndShowTwoBoxes) {

@@ -81,7 +81,7 @@ class NoHostTest : public larktest::EngineTest {
         data().language = "TW";
     }
     static GameData& data() { return *GameData::getInstance(); }
-    lark::MessageBoxQueue& boxes() { return director().getMessageBoxes(); }
+    lark::MessageBoxQueue& boxes() { return lark::messageBoxes(); }
 };
 
 TEST_F(NoHostTest, EveryHostMethodCountsAsMissing) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/Backend.h"
+#include "engine/backends/BackendParts.h"
 
 namespace lark {
 

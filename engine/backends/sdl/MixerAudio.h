@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/backends/Backend.h"
+#include "engine/services/AudioDevice.h"
 
 namespace lark {
 

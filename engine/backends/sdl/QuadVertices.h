@@ -7,7 +7,7 @@
 #include <array>
 
 #include "engine/backends/Backend.h"
-#include "engine/core/ViewTransform.h"
+#include "engine/math/ViewTransform.h"
 
 namespace lark {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backends/Backend.h"
+#include "engine/backends/BackendParts.h"
 
 namespace lark {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/backends/sdl/SdlBackend.h"
-#include "engine/core/ViewTransform.h"
+#include "engine/math/ViewTransform.h"
 
 namespace lark {
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/backends/sdl/SystemFonts.h"
-#include "engine/core/Types.h"
+#include "engine/math/Color.h"
 
 namespace lark {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/backends/Backend.h"
+#include "engine/services/AudioDevice.h"
 
 namespace lark {
 

@@ -10,7 +10,6 @@
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/Texture.h"
 
 namespace lark {
 namespace {
@@ -32,10 +31,7 @@ class EngineOnSdl : public HeadlessBackendTest {
         Director::getInstance()->runWithScene(scene_);
         frame();
     }
-    void TearDown() override {
-        Director::destroyInstance();
-        TextureCache::getInstance().removeAll();
-    }
+    void TearDown() override { Director::destroyInstance(); }
 
     void frame() {
         clock_.advance(1.0 / 60);

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backends/Backend.h"
+#include "engine/backends/BackendParts.h"
 
 namespace lark::testing_sdl {
 

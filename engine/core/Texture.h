@@ -34,10 +34,15 @@ class Texture2D : public Ref {
 /// before anything is decoded or allocated.
 inline constexpr int kMaxPictureSide = 4096;
 
-/// Loads images by asset name through the current renderer and keeps them.
+/// Loads images by asset name through the director's renderer and keeps them; the director
+/// owns the one cache and empties it when it ends.
 class TextureCache {
   public:
-    static TextureCache& getInstance();
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    ~TextureCache() { removeAll(); }
+
     /// The texture for an asset name, or null (reported once) when it cannot be loaded, is
     /// no PNG, or is larger than kMaxPictureSide on a side.
     Texture2D* addImage(const std::string& name);
@@ -45,7 +50,6 @@ class TextureCache {
     void removeAll();
 
   private:
-    TextureCache() = default;
     bool acceptsPicture(const std::string& name, const std::string& path);
     std::map<std::string, Texture2D*> textures_;
     std::set<std::string> refused_;  // names whose refusal has been logged

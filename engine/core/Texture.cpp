@@ -1,4 +1,4 @@
-#include "engine/ui/Texture.h"
+#include "engine/core/Texture.h"
 
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
@@ -12,11 +12,6 @@ Texture2D::~Texture2D() {
         Director::getInstance()->getRenderer() == owner_) {
         owner_->releaseTexture(id_);
     }
-}
-
-TextureCache& TextureCache::getInstance() {
-    static TextureCache cache;
-    return cache;
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Types.h"
+#include "engine/math/Geometry.h"
 
 namespace lark {
 

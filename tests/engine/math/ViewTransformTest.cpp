@@ -1,4 +1,4 @@
-#include "engine/core/ViewTransform.h"
+#include "engine/math/ViewTransform.h"
 
 #include <gtest/gtest.h>
 
