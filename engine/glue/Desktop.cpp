@@ -130,7 +130,10 @@ void DesktopRunner::injectTouch(int kind, float x, float y, int id) {
 bool DesktopRunner::runCommand(const ScriptCommand& c) {
     using Kind = InputEvent::Kind;
     auto* director = Director::getInstance();
-    const auto& n = c.numbers;
+    // Coordinates and times as the engine takes them; whole numbers are read exactly below.
+    std::vector<float> n;
+    for (const double number : c.numbers)
+        n.push_back(static_cast<float>(number));
     const auto frames = [this](long count) {
         for (long i = 0; i < count && !frameLimitReached() && !Director::getInstance()->isEnded();
              ++i) {
@@ -140,7 +143,7 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
     if (c.name == "wait") {
         frames(std::lround(std::max(0.0f, n[0]) / director->getAnimationInterval()));
     } else if (c.name == "frames") {
-        frames(std::lround(std::max(0.0f, n[0])));
+        frames(static_cast<long>(std::max(0.0, c.numbers[0])));
     } else if (c.name == "tap") {
         injectTouch(static_cast<int>(Kind::TouchDown), n[0], n[1], kScriptTouchId);
         frames(1);
@@ -156,7 +159,7 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
         injectTouch(static_cast<int>(Kind::TouchCancel), 0, 0, kScriptTouchId);
         frames(1);
     } else if (c.name == "drag") {
-        const int steps = n.size() > 4 ? std::max(1, static_cast<int>(n[4])) : 10;
+        const int steps = n.size() > 4 ? std::max(1, static_cast<int>(c.numbers[4])) : 10;
         injectTouch(static_cast<int>(Kind::TouchDown), n[0], n[1], kScriptTouchId);
         frames(1);
         for (int i = 1; i <= steps; ++i) {
