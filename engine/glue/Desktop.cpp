@@ -1,6 +1,5 @@
 #include "engine/glue/Desktop.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,19 +23,6 @@ namespace lark {
 
 namespace {
 
-template <class T>
-bool parseInteger(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-bool parseSize(const std::string& text, int& width, int& height) {
-    const auto x = text.find('x');
-    return x != std::string::npos && parseInteger(text.substr(0, x), width) &&
-           parseInteger(text.substr(x + 1), height) && width > 0 && height > 0;
-}
-
 /// A seed that differs from run to run.
 std::uint32_t seedFromClock() {
     const auto ticks =
@@ -48,61 +34,6 @@ constexpr int kScriptTouchId = 0;
 constexpr int kBoxTouchId = 99;
 
 }  // namespace
-
-std::string desktopUsage() {
-    return "usage: larkspan [--headless] [--script FILE] [--events FILE] [--data-dir DIR]\n"
-           "                [--assets DIR] [--seed N] [--frames N] [--size WxH]\n"
-           "                [--screenshot FILE] [--now YYYY-MM-DDTHH:MM:SS] [game options]\n";
-}
-
-bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
-                         std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        const auto value = [&]() -> const std::string& { return args[++i]; };
-        const std::map<std::string, std::string*> paths = {
-            {"--script", &options.scriptPath},
-            {"--events", &options.eventsPath},
-            {"--data-dir", &options.dataDir},
-            {"--assets", &options.assetsDir},
-            {"--screenshot", &options.screenshotPath}};
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (const auto it = paths.find(arg); it != paths.end()) {
-            if (!hasValue) {
-                error = arg + " needs a value";
-                return false;
-            }
-            *it->second = value();
-        } else if (arg == "--seed") {
-            if (!hasValue || !parseInteger(value(), options.seed)) {
-                error = "--seed needs a whole number";
-                return false;
-            }
-            options.seedGiven = true;
-        } else if (arg == "--frames") {
-            if (!hasValue || !parseInteger(value(), options.frames) || options.frames < 0) {
-                error = "--frames needs a whole number of frames";
-                return false;
-            }
-        } else if (arg == "--size") {
-            if (!hasValue || !parseSize(value(), options.windowWidth, options.windowHeight)) {
-                error = "--size needs WIDTHxHEIGHT";
-                return false;
-            }
-        } else if (arg == "--now") {
-            options.now = hasValue ? parseLocalDateTime(value()) : std::nullopt;
-            if (!options.now) {
-                error = "--now needs a local date and time that exists, as YYYY-MM-DDTHH:MM:SS";
-                return false;
-            }
-        } else {
-            options.appArguments.push_back(arg);
-        }
-    }
-    return true;
-}
 
 DesktopRunner::DesktopRunner(DesktopOptions options, std::unique_ptr<Backend> backend)
     : options_(std::move(options)), backend_(std::move(backend)) {}
@@ -142,6 +73,8 @@ int DesktopRunner::prepare() {
     }
     if (!options_.assetsDir.empty())
         FileUtils::getInstance().setAssetRoot(options_.assetsDir);
+    // Where the pictures come from tells an installed game from one run in its build tree.
+    EventLog::getInstance().write("assets", {{"dir", FileUtils::getInstance().assetRoot()}});
     const std::string dataDir =
         options_.dataDir.empty() ? KeyValueStore::defaultDataDir() : options_.dataDir;
     KeyValueStore::getInstance().open(dataDir);
