@@ -317,6 +317,12 @@ TEST_F(HostBridgeTest, ScriptMessageKeepsEmojiOnTheWayThroughJava) {
 TEST_F(HostBridgeTest, FreeCoinsSettleAgainstTheHostsInstalledTitles) {
     configureHost({"--installed", "Fennick,Corvane"});
     useAssetRoot(LARKSPAN_ASSET_DIR);
+    const std::vector<std::string> methods = {"LikeOnFB", "ShareOnAndroid",
+                                              "DownloadProjectDunmere", "IsDownloadProjectFennick",
+                                              "IsDownloadProjectCorvane"};
+    std::vector<int> before;  // the host counts every call of its run
+    for (const std::string& method : methods)
+        before.push_back(hostCallCount(method));
     FreeCoinLayer* dialog = FreeCoinLayer::CreateLayer();
     ASSERT_NE(dialog, nullptr);
     dialog->retain();
@@ -325,9 +331,8 @@ TEST_F(HostBridgeTest, FreeCoinsSettleAgainstTheHostsInstalledTitles) {
     dialog->menuOnBtnDownload(nullptr, 0);
     dialog->menuOnBtnClose(nullptr);
     dialog->release();
-    for (const char* method : {"LikeOnFB", "ShareOnAndroid", "DownloadProjectDunmere",
-                               "IsDownloadProjectFennick", "IsDownloadProjectCorvane"})
-        EXPECT_EQ(hostCallCount(method), 1) << method;
+    for (std::size_t i = 0; i < methods.size(); ++i)
+        EXPECT_EQ(hostCallCount(methods[i]) - before[i], 1) << methods[i];
     EXPECT_EQ(data().getUserCoin(), 300 + 150 + 50 + 2 * 150);
     EXPECT_EQ(
         closeAllBoxes(),
