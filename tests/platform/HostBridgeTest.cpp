@@ -321,6 +321,7 @@ TEST_F(HostBridgeTest, FreeCoinsSettleAgainstTheHostsInstalledTitles) {
                                               "DownloadProjectDunmere", "IsDownloadProjectFennick",
                                               "IsDownloadProjectCorvane"};
     std::vector<int> before;  // the host counts every call of its run
+    before.reserve(methods.size());
     for (const std::string& method : methods)
         before.push_back(hostCallCount(method));
     FreeCoinLayer* dialog = FreeCoinLayer::CreateLayer();
