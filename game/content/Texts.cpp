@@ -51,3 +51,10 @@ std::optional<BoxText> purchaseMessage(int coins, std::string_view language) {
     return BoxText{std::string(words.before) + std::to_string(coins) + std::string(words.after),
                    std::string(words.title)};
 }
+
+std::string eventNoticeText(std::string_view language) {
+    if (languageIndex(language) != 0)
+        return {};
+    return "雲雀方塊特展\n1月28日至3月20日\n在松山文創園區展出，\n小雲雀在會場等你，\n歡迎大家一起"
+           "來玩！";
+}

@@ -11,6 +11,8 @@
 #include "game/record/Language.h"
 #include "game/record/ZonePages.h"
 #include "game/screens/FirstScene.h"
+#include "game/screens/StageScene.h"
+#include "game/screens/ZoneScene.h"
 
 namespace {
 
@@ -41,11 +43,17 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
     countZonePages(zone);
     data->currentZone = zone;
     data->currentStage = stage;
+    return createGameScene();
+}
+
+lark::Scene* createGameScene() {
     return GameScene::createScene({.toStageSelection = [] { show(createStageSelectionScene()); }});
 }
 
 lark::Scene* createStageSelectionScene() {
-    return launchScene();
+    return StageScene::createScene({.toZones = [] { show(createZoneScene()); },
+                                    .toGame = [] { show(createGameScene()); },
+                                    .openShop = [](lark::Node* screen) { openShop(screen, 4); }});
 }
 
 lark::Scene* createTitleScene() {
@@ -53,7 +61,10 @@ lark::Scene* createTitleScene() {
 }
 
 lark::Scene* createZoneScene() {
-    return launchScene();
+    loadLanguageOnce();  // its pictures follow the language; the title has loaded it already
+    return ZoneScene::createScene({.toTitle = [] { show(createTitleScene()); },
+                                   .toStageSelection = [] { show(createStageSelectionScene()); },
+                                   .openShop = [](lark::Node* screen) { openShop(screen, 4); }});
 }
 
 // The coin dialogs come with the coin shop; until then a press only sounds.

@@ -36,7 +36,7 @@ class NavigationTest : public larktest::GameSceneTest {
     }
 };
 
-TEST_F(NavigationTest, LaunchTapOpensWhereThePlayerLeftAndBackReturns) {
+TEST_F(NavigationTest, LaunchTapOpensWhereThePlayerLeftAndBackLeadsToStageSelection) {
     GameData::getInstance()->setUserStageDiff(1, 6);  // stage 7 is the highest open
     director().runWithScene(createFirstScene({}));
     runFrames(1);
@@ -47,10 +47,10 @@ TEST_F(NavigationTest, LaunchTapOpensWhereThePlayerLeftAndBackReturns) {
     EXPECT_EQ(GameData::getInstance()->currentStage, 7);
     pressBack();
     runFrames(1);
-    EXPECT_EQ(shownLayer(), "FirstScene");
+    EXPECT_EQ(shownLayer(), "StageScene");
 }
 
-TEST_F(NavigationTest, ResultBackLeadsToTheStageSelectionStandIn) {
+TEST_F(NavigationTest, ResultBackLeadsToTheStageSelection) {
     openStage(1, 1);
     movePieceTo(101, 11, 0);
     runSeconds(0.4);
@@ -60,7 +60,7 @@ TEST_F(NavigationTest, ResultBackLeadsToTheStageSelectionStandIn) {
     const lark::Vec2 at = bot::centre(back->rect);
     tap(at.x, at.y);
     runFrames(1);
-    EXPECT_EQ(shownLayer(), "FirstScene");
+    EXPECT_EQ(shownLayer(), "StageScene");
 }
 
 TEST_F(NavigationTest, StoredLanguageOutsideTheThreeOpensWithTheTraditionalChinesePictures) {
