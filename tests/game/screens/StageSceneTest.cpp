@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/services/Audio.h"
+#include "engine/services/EventLog.h"
 #include "game/play/GameScene.h"
 #include "game/record/GameData.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -188,10 +190,15 @@ TEST_F(StageSceneTest, ATapOnAnOpenStageOpensTheGameOnIt) {
     runFrames(1);
     ASSERT_EQ(shownLayer(), "GameScene");
     EXPECT_EQ(GameData::getInstance()->currentZone, 1);
-    // The game's Back leads back here, on the page of the progress.
+    // The game's Back leads back here, and the game's music plays on.
+    const std::string track = events("music").back().text("file");
+    lark::EventLog::getInstance().clear();
     pressBack();
-    runFrames(1);
+    runFrames(2);
     EXPECT_EQ(shownLayer(), "StageScene");
+    EXPECT_TRUE(events("music").empty());
+    EXPECT_TRUE(lark::Audio::getInstance().isMusicPlaying());
+    EXPECT_EQ(track.rfind("music/GameSceneMusic0", 0), 0u);
 }
 
 TEST_F(StageSceneTest, ALockedStageOnlyClicks) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/services/Audio.h"
+#include "engine/services/EventLog.h"
 #include "engine/services/FrameCalendar.h"
 #include "game/record/GameData.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -69,6 +71,24 @@ TEST_F(ZoneSceneTest, ProgressTextPadsToThreeDigits) {
                  {250, 25, "250/500"}, {7, 0, "000/0"},    {900, 40, "500/500"}};
     for (const auto& c : cases)
         EXPECT_EQ(zoneProgressText(c.progress, c.pages), c.text) << c.progress << " " << c.pages;
+}
+
+// Coming back from a cleared zone the game music was paused; the zone screen plays it on,
+// starts no track of its own, and shows the banner every time it is built.
+TEST_F(ZoneSceneTest, PlaysOnWhateverMusicWasPausedAndShowsTheBanner) {
+    for (int visit = 1; visit <= 2; ++visit) {
+        lark::Audio::getInstance().playBackgroundMusic("music/GameSceneMusic01.mp3", true);
+        lark::Audio::getInstance().pauseBackgroundMusic();
+        lark::EventLog::getInstance().clear();
+        openZones();
+        const auto music = events("music");
+        ASSERT_EQ(music.size(), 1u) << visit;
+        EXPECT_EQ(music[0].text("op"), "resume");
+        EXPECT_EQ(music[0].text("file"), "music/GameSceneMusic01.mp3");
+        const auto calls = events("host_call");
+        ASSERT_EQ(calls.size(), 1u) << visit;
+        EXPECT_EQ(calls[0].text("method"), "showAd");
+    }
 }
 
 TEST_F(ZoneSceneTest, EachZoneButtonOpensItsStageSelection) {
