@@ -10,7 +10,7 @@
 #include "game/record/GameData.h"
 #include "game/record/Language.h"
 #include "game/record/ZonePages.h"
-#include "game/screens/FirstScene.h"
+#include "game/screens/StartScene.h"
 
 namespace {
 
@@ -26,13 +26,6 @@ int whereThePlayerLeft(int zone) {
     return last > 0 ? std::min(open, last) : open;
 }
 
-lark::Scene* launchScene() {
-    loadLanguageOnce();  // the launch screen stands in for the title
-    constexpr int kZone = 1;
-    return FirstScene::createScene(
-        {.play = [] { show(createGameSceneAt(kZone, whereThePlayerLeft(kZone))); }});
-}
-
 }  // namespace
 
 lark::Scene* createGameSceneAt(int zone, int stage) {
@@ -44,16 +37,21 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
     return GameScene::createScene({.toStageSelection = [] { show(createStageSelectionScene()); }});
 }
 
+// Until the zone and stage screens exist, the title's start opens the easy zone where the
+// player left it, and the way back from a stage leads to the title.
 lark::Scene* createStageSelectionScene() {
-    return launchScene();
+    return createTitleScene();
 }
 
 lark::Scene* createTitleScene() {
-    return launchScene();
+    return StartScene::createScene(
+        {.toZoneScene = [] { show(createZoneScene()); },
+         .openFreeCoins = [](lark::Node* panel) { openFreeCoins(panel, 2); }});
 }
 
 lark::Scene* createZoneScene() {
-    return launchScene();
+    constexpr int kZone = 1;
+    return createGameSceneAt(kZone, whereThePlayerLeft(kZone));
 }
 
 // The coin dialogs come with the coin shop; until then a press only sounds.
@@ -68,5 +66,5 @@ void openFreeCoins(lark::Node* /*panel*/, int /*z*/) {
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments) {
     if (const auto pick = readStartOptions(arguments))
         return createGameSceneAt(pick->zone, pick->stage);
-    return launchScene();
+    return createTitleScene();
 }
