@@ -3,9 +3,9 @@
 #include "engine/core/Scene.h"
 #include "engine/services/Audio.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/ui/Sprite.h"
 #include "game/flow/Navigation.h"
 #include "game/record/GameData.h"
-#include "tests/game/play/BotBoardView.h"
 
 namespace larktest {
 
@@ -15,7 +15,8 @@ void copyTitleAssets(const fs::path& root) {
     const fs::path shipped = LARKSPAN_ASSET_DIR;
     for (const char* folder : {"images/SettingDlg", "images/MoreGameLayer"}) {
         fs::create_directories(root / folder);
-        fs::copy(shipped / folder, root / folder, fs::copy_options::overwrite_existing);
+        fs::copy(shipped / folder, root / folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     for (const char* file :
          {"images/StartPageBG.png",   "images/Light.png",         "images/LogoPic.png",
@@ -39,6 +40,30 @@ lark::Vec2 buttonCentre(const std::string& picture) {
     const bot::SeenButton* button = view.button(picture);
     EXPECT_NE(button, nullptr) << picture << " is not shown";
     return button != nullptr ? bot::centre(button->rect) : lark::Vec2{-1, -1};
+}
+
+namespace {
+
+const lark::Sprite* findPicture(const lark::Node* node, const std::string& picture) {
+    if (!node->isVisible())
+        return nullptr;
+    const auto* sprite = dynamic_cast<const lark::Sprite*>(node);
+    if (sprite != nullptr && sprite->getImageName() == picture)
+        return sprite;
+    for (const lark::Node* child : node->getChildren()) {
+        if (const lark::Sprite* found = findPicture(child, picture))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bot::PixelRect pictureRect(const std::string& picture) {
+    const lark::Node* scene = lark::Director::getInstance()->getRunningScene();
+    const lark::Sprite* sprite = scene != nullptr ? findPicture(scene, picture) : nullptr;
+    EXPECT_NE(sprite, nullptr) << picture << " is not shown";
+    return sprite != nullptr ? bot::screenRect(*sprite) : bot::PixelRect{};
 }
 
 void TitleSceneTest::SetUp() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/screens/StartScene.h"
+#include "tests/game/play/BotBoardView.h"
 #include "tests/support/EngineTest.h"
 
 namespace larktest {
@@ -16,6 +17,9 @@ void copyTitleAssets(const std::filesystem::path& root);
 
 /// Whether a visible, enabled button shows this picture on the running scene.
 bool buttonShown(const std::string& picture);
+/// The screen rectangle of the first visible sprite showing this picture; fails the test
+/// without one.
+bot::PixelRect pictureRect(const std::string& picture);
 /// The centre of the visible, enabled button showing this picture; fails the test without one.
 lark::Vec2 buttonCentre(const std::string& picture);
 
