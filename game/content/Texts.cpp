@@ -53,8 +53,7 @@ std::optional<BoxText> purchaseMessage(int coins, std::string_view language) {
 }
 
 std::string eventNoticeText(std::string_view language) {
-    if (languageIndex(language) != 0)
+    if (language != "TW")
         return {};
-    return "雲雀方塊特展\n1月28日至3月20日\n在松山文創園區展出，\n小雲雀在會場等你，\n歡迎大家一起"
-           "來玩！";
+    return "「小雲雀特展」\n1月28日至3月20日\n於松雲藝文館\n盛大展出，\n歡迎大家一起來玩！";
 }

@@ -1,7 +1,5 @@
 #include "game/flow/Navigation.h"
 
-#include <algorithm>
-
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Audio.h"
@@ -10,29 +8,14 @@
 #include "game/record/GameData.h"
 #include "game/record/Language.h"
 #include "game/record/ZonePages.h"
-#include "game/screens/FirstScene.h"
 #include "game/screens/StageScene.h"
+#include "game/screens/StartScene.h"
 #include "game/screens/ZoneScene.h"
 
 namespace {
 
 void show(lark::Scene* scene) {
     lark::Director::getInstance()->replaceScene(scene);
-}
-
-/// The zone's highest open stage, held to the zone's last one.
-int whereThePlayerLeft(int zone) {
-    const int open = std::max(1, GameData::getInstance()->getUserStage(zone));
-    countZonePages(zone);
-    const int last = lastStageOf(zone);
-    return last > 0 ? std::min(open, last) : open;
-}
-
-lark::Scene* launchScene() {
-    loadLanguageOnce();  // the launch screen stands in for the title
-    constexpr int kZone = 1;
-    return FirstScene::createScene(
-        {.play = [] { show(createGameSceneAt(kZone, whereThePlayerLeft(kZone))); }});
 }
 
 }  // namespace
@@ -57,7 +40,9 @@ lark::Scene* createStageSelectionScene() {
 }
 
 lark::Scene* createTitleScene() {
-    return launchScene();
+    return StartScene::createScene(
+        {.toZoneScene = [] { show(createZoneScene()); },
+         .openFreeCoins = [](lark::Node* panel) { openFreeCoins(panel, 2); }});
 }
 
 lark::Scene* createZoneScene() {
@@ -79,5 +64,5 @@ void openFreeCoins(lark::Node* /*panel*/, int /*z*/) {
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments) {
     if (const auto pick = readStartOptions(arguments))
         return createGameSceneAt(pick->zone, pick->stage);
-    return launchScene();
+    return createTitleScene();
 }
