@@ -75,6 +75,20 @@ TEST_F(DesktopProgramTest, HeadlessRunLogsTheEntryPointAndTheFirstScene) {
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "data" / "store.sqlite3"));
 }
 
+// The program opens on the title screen; Back there ends it at once with status 0, and
+// nothing of the script after it runs.
+TEST_F(DesktopProgramTest, OpensOnTheTitleAndBackThereEndsItWithStatusZero) {
+    const auto before = dir_.path() / "before.json";
+    const auto after = dir_.path() / "after.json";
+    larktest::writeTextFile(
+        dir_.path() / "s.txt",
+        "wait 0.5\ndump " + before.string() + "\nback\ndump " + after.string() + "\nwait 5\n");
+    ASSERT_EQ(runProgram(common() + " --script " + (dir_.path() / "s.txt").string()), 0);
+    EXPECT_NE(readFile(before).find(R"("class":"StartScene")"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(after));
+    EXPECT_NE(events().find(R"("type":"scene","name":"StartScene")"), std::string::npos);
+}
+
 TEST_F(DesktopProgramTest, BadScriptLineStopsWithExitCodeTwo) {
     larktest::writeTextFile(dir_.path() / "bad.txt", "frames 2\ntap 1\n");
     EXPECT_EQ(runProgram(common() + " --script " + (dir_.path() / "bad.txt").string()), 2);
