@@ -118,12 +118,11 @@ TEST_F(ZoneSceneTest, BackButtonAndBackKeyLeadToTheTitle) {
     openZones();
     pressButton("images/BackBtn.png");
     runFrames(1);
-    EXPECT_NE(shownLayer(), "ZoneScene");
-    const std::string title = shownLayer();
+    EXPECT_EQ(shownLayer(), "StartScene");
     openZones();
     pressBack();
     runFrames(1);
-    EXPECT_EQ(shownLayer(), title);
+    EXPECT_EQ(shownLayer(), "StartScene");
 }
 
 TEST_F(ZoneSceneTest, CoinLabelFollowsTheBalanceOnTheNextFrame) {
