@@ -85,7 +85,8 @@ void MoreGameLayer::menuOnBtnOpenGame(lark::Ref* /*sender*/, int index) {
 
 void MoreGameLayer::refreshLanguage() {
     const std::string& language = GameData::getInstance()->language;
-    for (const int index : {kMoreGames, kShare})
+    for (const int index : {kMoreGames, kShare}) {
         setButtonPictures(panelButtons[static_cast<std::size_t>(index)],
                           buttonPicture(index, language));
+    }
 }

@@ -9,8 +9,11 @@
 #include "engine/core/Director.h"
 #include "engine/services/Audio.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
+#include "game/dialogs/SettingLayer.h"
 #include "game/record/GameData.h"
+#include "tests/game/play/BotBoardView.h"
 #include "tests/game/screens/TitleFixture.h"
 
 namespace {
@@ -72,12 +75,94 @@ TEST_F(StartSceneTest, PartnerButtonOnlyWhenTheTitleIsBuiltInTraditionalChinese)
         storeLanguage(c.stored);
         openCountingTitle();
         EXPECT_EQ(larktest::buttonShown(kPartner), c.partner) << c.stored;
-        if (c.partner) {
+        if (!c.partner) {
+            // Where the hidden button would be, a tap reaches nothing.
+            const StartScene* title = StartScene::getInstance();
+            const lark::Vec2 at = bot::centre(bot::screenRect(*title->partnerButton));
+            tap(at.x, at.y);
+            EXPECT_EQ(hostCalls("OpenVexa"), 0) << c.stored;
+        } else {
             pressButton(kPartner);
             EXPECT_EQ(hostCalls("OpenVexa"), 1) << c.stored;
             lark::EventLog::getInstance().clear();
         }
     }
+}
+
+/// The title's picture that shows this file, among the layer's own children.
+const lark::Sprite* titlePicture(const StartScene* title, const std::string& file) {
+    for (const lark::Node* child : title->getChildren()) {
+        const auto* sprite = dynamic_cast<const lark::Sprite*>(child);
+        if (sprite != nullptr && sprite->getImageName() == file)
+            return sprite;
+    }
+    return nullptr;
+}
+
+TEST_F(StartSceneTest, PicturesAndButtonsStandWhereTheScreenPutsThem) {
+    const struct {
+        const char* file;
+        float dx, dy;
+        lark::Vec2 anchor;
+        int z;
+    } pictures[] = {
+        {"images/StartPageBG.png", 0, 0, {0.5f, 0.5f}, 0},
+        {"images/Light.png", 0, 282, {0.5f, 0.5f}, 0},
+        {"images/GameNamePicTW.png", 0, 404, {0.5f, 0.5f}, 0},
+        {"images/StartHead1.png", -193, -299, {0.5f, 0.1f}, 0},
+        {"images/StartHead2.png", 33, -299, {0.5f, 0.1f}, 0},
+        {"images/StartHead3.png", 232, -299, {0.5f, 0.1f}, 0},
+        {"images/StartHead4.png", -73, -359, {0.4f, 0.3f}, 0},
+        {"images/LogoPic.png", 0, 0, {0.5f, 0.5f}, 2},
+    };
+    const StartScene* title = openCountingTitle();
+    for (const auto& p : pictures) {
+        const lark::Sprite* sprite = titlePicture(title, p.file);
+        ASSERT_NE(sprite, nullptr) << p.file;
+        EXPECT_EQ(sprite->getPosition(), (lark::Vec2{360 + p.dx, 568 + p.dy})) << p.file;
+        EXPECT_EQ(sprite->getAnchorPoint(), p.anchor) << p.file;
+        EXPECT_EQ(sprite->getLocalZOrder(), p.z) << p.file;
+    }
+    const struct {
+        const char* file;
+        float dx, dy;
+    } buttons[] = {
+        {"images/StartBtnTW.png", 10, -80},
+        {"images/SettingDlg/SettingBtn.png", -310, -350},
+        {kPartner, -310, -250},
+    };
+    for (const auto& b : buttons) {
+        const lark::Vec2 centre = larktest::buttonCentre(b.file);
+        EXPECT_NEAR(centre.x, 360 + b.dx, 1) << b.file;
+        EXPECT_NEAR(centre.y, 568 + b.dy, 1) << b.file;
+    }
+    // Bottom to top: pictures, the buttons' menu, the settings dialog, the panel, the logo.
+    const auto& children = title->getChildren();
+    ASSERT_GE(children.size(), 4u);
+    EXPECT_EQ(children[children.size() - 3], static_cast<lark::Node*>(title->settingLayer));
+    EXPECT_EQ(children[children.size() - 2]->getClassName(), "MoreGameLayer");
+    EXPECT_EQ(children[children.size() - 4]->getClassName(), "Menu");
+}
+
+TEST_F(StartSceneTest, HeadsSwingAndTheLightPulses) {
+    const StartScene* title = openCountingTitle();
+    const lark::Sprite* head = titlePicture(title, "images/StartHead3.png");
+    const lark::Sprite* light = titlePicture(title, "images/Light.png");
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(light, nullptr);
+    EXPECT_NEAR(head->getRotation(), -6, 0.5);
+    runSeconds(0.3);
+    EXPECT_GT(light->getOpacity(), 240);  // faded in
+    runSeconds(0.1);
+    EXPECT_NEAR(head->getRotation(), 6, 0.5);
+    runSeconds(0.2);
+    EXPECT_LT(light->getOpacity(), 15);  // and out
+    runSeconds(0.2);
+    EXPECT_NEAR(head->getRotation(), -6, 0.5);
+    runSeconds(0.1);
+    EXPECT_GT(light->getOpacity(), 240);  // and in again
+    runSeconds(2.3);  // forever: three more swings
+    EXPECT_NEAR(head->getRotation(), -6, 0.5);
 }
 
 TEST_F(StartSceneTest, LanguageIsSettledOncePerRun) {
