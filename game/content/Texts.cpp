@@ -116,3 +116,9 @@ std::optional<BoxText> installRewardMessage(std::string_view title, std::string_
     return messageIn(*index,
                      std::string(words.before) + std::string(title) + std::string(words.after));
 }
+
+std::string eventNoticeText(std::string_view language) {
+    if (language != "TW")
+        return {};
+    return "「小雲雀特展」\n1月28日至3月20日\n於松雲藝文館\n盛大展出，\n歡迎大家一起來玩！";
+}

@@ -30,3 +30,7 @@ std::optional<BoxText> likeRewardMessage(std::string_view language);
 std::optional<BoxText> shareRewardMessage(std::string_view language);
 /// The box for the install reward of a title such as "Fennick"; none for another language.
 std::optional<BoxText> installRewardMessage(std::string_view title, std::string_view language);
+
+/// The zone screen's event notice, laid out in lines for its box; "" for every language but
+/// "TW" (the event is in Taiwan).
+std::string eventNoticeText(std::string_view language);

@@ -18,10 +18,10 @@ lark::Scene* createFirstScene(const std::vector<std::string>& arguments);
 lark::Scene* createTitleScene();
 /// Zone selection: where the title's start, stage selection's Back and the finish dialog lead.
 lark::Scene* createZoneScene();
-/// "Z:S" with Z in 1..3 and S at least 1 (the value of `--stage`).
-bool parseStageOption(const std::string& text, int& zone, int& stage);
 /// Stage selection of the record's `currentZone`: where the game's Back leads.
 lark::Scene* createStageSelectionScene();
+/// The game on the record's `currentZone` and `currentStage`, as a stage tap opens it.
+lark::Scene* createGameScene();
 /// Opens a stage as the stage selection would, with the language loaded as the title would.
 lark::Scene* createGameSceneAt(int zone, int stage);
 

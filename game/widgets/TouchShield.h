@@ -11,8 +11,9 @@ class Node;
 /// asked first.
 void takeEveryTouch(lark::Node* dialog);
 
-/// Takes every touch that lands on `picture` while it shows, a second finger included
-/// (a menu takes one finger at a time). The listener sits on the picture's parent, after
-/// the parent's own listeners, so a menu holding the picture still serves its buttons
-/// first. The picture must stay in its parent; a null picture takes nothing.
+/// Takes every touch that lands on `picture`'s content while it shows, a second finger
+/// included, and lets the others pass, so a dialog's picture keeps taps from what lies
+/// beneath it. The listener sits on the picture's parent, after the parent's own listeners:
+/// buttons drawn above the picture, and the menu holding a picture that is itself a button,
+/// are still asked first. A null picture takes nothing.
 void takeTouchesOn(lark::Node* picture);
