@@ -1,6 +1,6 @@
 #include "game/widgets/TouchShield.h"
 
-#include <memory>
+#include <algorithm>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -19,16 +19,14 @@ void takeTouchesOn(lark::Node* picture) {
         return;
     // A listener on a button's own node would be asked before the menu holding it.
     lark::Node* owner = picture->getParent() != nullptr ? picture->getParent() : picture;
-    std::shared_ptr<lark::Node> held;
-    if (owner != picture) {
-        picture->retain();  // as long as the listener, which goes with the owner
-        held.reset(picture, [](lark::Node* node) { node->release(); });
-    }
     auto* listener = lark::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [picture, owner, held](lark::Touch* touch, lark::Event*) {
-        const bool inPlace = owner == picture || picture->getParent() == owner;
-        if (!inPlace || !picture->isVisibleInTree())
+    listener->onTouchBegan = [picture, owner](lark::Touch* touch, lark::Event*) {
+        // The owner lives while its listener does; the picture only while the owner holds it.
+        const auto& held = owner->getChildren();
+        if (owner != picture && std::find(held.begin(), held.end(), picture) == held.end())
+            return false;
+        if (!picture->isVisibleInTree())
             return false;
         const lark::Vec2 local = picture->convertToNodeSpace(touch->getLocation());
         return lark::Rect{{0, 0}, picture->getContentSize()}.containsPoint(local);

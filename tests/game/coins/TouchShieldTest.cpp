@@ -80,6 +80,10 @@ TEST_F(TouchShieldTest, APictureTakesOnlyWhatLandsOnItWhileItShows) {
     picture->setVisible(false);
     tap(40, 568);
     EXPECT_EQ(beneathPresses_, 2);
+    picture->setVisible(true);
+    picture->removeFromParentAndCleanup(true);  // gone: its place is free again
+    tap(40, 568);
+    EXPECT_EQ(beneathPresses_, 3);
 }
 
 }  // namespace
