@@ -40,10 +40,15 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
     countZonePages(zone);
     data->currentZone = zone;
     data->currentStage = stage;
-    return GameScene::createScene({.toStageSelection = [] { show(createStageSelectionScene()); }});
+    return GameScene::createScene({.toStageSelection = [] { show(createStageSelectionScene()); },
+                                   .toZoneSelection = [] { show(createZoneScene()); }});
 }
 
 lark::Scene* createStageSelectionScene() {
+    return launchScene();
+}
+
+lark::Scene* createZoneScene() {
     return launchScene();
 }
 

@@ -15,5 +15,7 @@ class Scene;
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments);
 /// Where the game's Back leads for now: the launch screen.
 lark::Scene* createStageSelectionScene();
+/// Zone selection: where the finish dialog leads (for now the launch screen).
+lark::Scene* createZoneScene();
 /// Opens a stage as the stage selection would, with the language loaded as the title would.
 lark::Scene* createGameSceneAt(int zone, int stage);
