@@ -110,10 +110,9 @@ void GameScene::voiceHurry(float /*elapsed*/) {
     lark::Audio::getInstance().playEffect(urging->line.sound, false, 1.0f, 0.0f, 1.0f);
     if (hurryHead != nullptr)
         hurryHead->runAction(headAnimation(hurryHead, urging->line.speaker, kUrgingHead));
-    runAction(lark::Sequence::create({lark::DelayTime::create(kAnswerDelay),
-                                      lark::CallFunc::create([this, draw] {
-                                          voiceHurry2(this, draw);
-                                      })}));
+    runAction(lark::Sequence::create(
+        {lark::DelayTime::create(kAnswerDelay),
+         lark::CallFunc::create([this, draw] { voiceHurry2(this, draw); })}));
 }
 
 void GameScene::voiceHurry2(lark::Node* /*node*/, int index) {

@@ -238,8 +238,8 @@ TEST_F(FinishLayerTest, NothingBeneathItMovesTurnsOrBuys) {
     dragPiece(101, 0, -300);
     EXPECT_EQ(piece(101)->getPosition(), start);
     EXPECT_EQ(piece(101)->getRotation(), 0);
-    for (const lark::Vec2 control : {lark::Vec2{360 - 295, 568 - 418},    // hint
-                                     lark::Vec2{360 - 310, 568 + 525},    // back
+    for (const lark::Vec2 control : {lark::Vec2{360 - 295, 568 - 418},     // hint
+                                     lark::Vec2{360 - 310, 568 + 525},     // back
                                      lark::Vec2{360 + 186, 568 + 524}}) {  // music
         tap(control.x, control.y);
     }

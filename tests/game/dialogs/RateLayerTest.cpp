@@ -74,7 +74,7 @@ TEST_F(RateLayerTest, ComesAfterStageTenInEveryZoneAndOnReplaysNeverOnNineOrElev
     const struct {
         int zone, stage, open;
         bool rate;
-    } cases[] = {{1, 10, 10, true}, {2, 10, 10, true}, {3, 10, 25, true}, {2, 10, 11, true},
+    } cases[] = {{1, 10, 10, true}, {2, 10, 10, true},  {3, 10, 25, true}, {2, 10, 11, true},
                  {1, 9, 9, false},  {1, 11, 11, false}, {2, 9, 30, false}, {3, 11, 30, false}};
     for (const auto& c : cases) {
         writeOneCellZone(c.zone, 40);
@@ -140,7 +140,8 @@ TEST_F(RateLayerTest, ItsPictureAndButtonsSitWhereTheyShould) {
         bool pictured = false;
         for (lark::Node* child : rate()->getChildren()) {
             auto* sprite = dynamic_cast<lark::Sprite*>(child);
-            if (sprite != nullptr && sprite->getImageName() == "images/RateLayer/RateDlg" + code + ".png") {
+            if (sprite != nullptr &&
+                sprite->getImageName() == "images/RateLayer/RateDlg" + code + ".png") {
                 pictured = true;
                 EXPECT_EQ(sprite->getPosition(), (lark::Vec2{360, 568}));
             }

@@ -183,7 +183,7 @@ TEST_F(HintTest, OutOfRangeAnswerCellsAreReportedOnEveryScanAndNeverCount) {
     EXPECT_EQ(hint(1)->getPosition(), (lark::Vec2{10, 268}));
     EXPECT_EQ(boxes(error), 1);
     lark::messageBoxes().dismiss();
-    pressHint();  // passes 150 and -3, finds nothing
+    pressHint();                 // passes 150 and -3, finds nothing
     EXPECT_EQ(boxes(error), 2);  // and a third waits behind it
     EXPECT_EQ(lark::messageBoxes().waitingCount(), 1u);
     EXPECT_EQ(lark::messageBoxes().current()->getTitle(), "錯誤");

@@ -49,13 +49,12 @@ void writeScenePictures(const std::filesystem::path& root) {
         for (const char* n : {"1", "2"})
             writePngHeader(root / (std::string("images/") + who + "Head" + n + ".png"), 108, 108);
     }
-    for (const char* line :
-         {"zoHint01", "zoHint02", "zoHint03", "gmHint04", "gmHint05", "gmHint06", "maHint07",
-          "maHint08", "maHint09", "ma101",    "ma102",    "ma103",    "ma104",    "ma105",
-          "ma106",    "ma108",    "ma109",    "ma110",    "ma111",    "ma114",    "zo201",
-          "zo202",    "zo203",    "zo204",    "zo205",    "zo206",    "zo209",    "zo210",
-          "zo213",    "gm301",    "gm302",    "gm303",    "gm304",    "gm305",    "gm306",
-          "gm307"}) {
+    for (const char* line : {"zoHint01", "zoHint02", "zoHint03", "gmHint04", "gmHint05", "gmHint06",
+                             "maHint07", "maHint08", "maHint09", "ma101",    "ma102",    "ma103",
+                             "ma104",    "ma105",    "ma106",    "ma108",    "ma109",    "ma110",
+                             "ma111",    "ma114",    "zo201",    "zo202",    "zo203",    "zo204",
+                             "zo205",    "zo206",    "zo209",    "zo210",    "zo213",    "gm301",
+                             "gm302",    "gm303",    "gm304",    "gm305",    "gm306",    "gm307"}) {
         writeTextFile(root / (std::string("sound/") + line + ".wav"), "sound");
     }
     // The finish and rate dialogs, at the sizes of the shipped pictures.

@@ -273,11 +273,11 @@ TEST_F(VoiceTest, EachHintLineShowsItsSpeakerUpperLeftForEightTenths) {
         EXPECT_EQ(played[0].second, kHintLines[draw].first);
         EXPECT_TRUE(head->isVisible());
         runFrames(1);
-        EXPECT_EQ(head->getImageName(), std::string("images/") + kHintLines[draw].second +
-                                            "Head1.png");
+        EXPECT_EQ(head->getImageName(),
+                  std::string("images/") + kHintLines[draw].second + "Head1.png");
         runFrames(6);
-        EXPECT_EQ(head->getImageName(), std::string("images/") + kHintLines[draw].second +
-                                            "Head2.png");
+        EXPECT_EQ(head->getImageName(),
+                  std::string("images/") + kHintLines[draw].second + "Head2.png");
         runUntil(at + 47);
         EXPECT_TRUE(head->isVisible()) << draw;
         runFrames(1);  // 0.8 s
