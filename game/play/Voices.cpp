@@ -89,12 +89,13 @@ lark::Action* headAnimation(lark::Sprite* head, Character who, HeadTiming timing
 }
 
 void GameScene::voiceHint() {
-    if (hintHead == nullptr)
-        return;
     // A new line cuts the last head short; its sound plays on.
-    hintHead->stopAllActions();
+    if (hintHead != nullptr)
+        hintHead->stopAllActions();
     const VoiceLine* line = hintLine(drawVoice(kHintLineCount));
     lark::Audio::getInstance().playEffect(line->sound, false, 1.0f, 0.0f, 1.0f);
+    if (hintHead == nullptr)
+        return;
     lark::Sprite* head = hintHead;
     hintHead->runAction(
         lark::Sequence::create({headAnimation(head, line->speaker, kHintHead),
