@@ -1,7 +1,5 @@
 #include "game/flow/Navigation.h"
 
-#include <algorithm>
-
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Audio.h"
@@ -10,20 +8,14 @@
 #include "game/record/GameData.h"
 #include "game/record/Language.h"
 #include "game/record/ZonePages.h"
+#include "game/screens/StageScene.h"
 #include "game/screens/StartScene.h"
+#include "game/screens/ZoneScene.h"
 
 namespace {
 
 void show(lark::Scene* scene) {
     lark::Director::getInstance()->replaceScene(scene);
-}
-
-/// The zone's highest open stage, held to the zone's last one.
-int whereThePlayerLeft(int zone) {
-    const int open = std::max(1, GameData::getInstance()->getUserStage(zone));
-    countZonePages(zone);
-    const int last = lastStageOf(zone);
-    return last > 0 ? std::min(open, last) : open;
 }
 
 }  // namespace
@@ -34,13 +26,17 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
     countZonePages(zone);
     data->currentZone = zone;
     data->currentStage = stage;
+    return createGameScene();
+}
+
+lark::Scene* createGameScene() {
     return GameScene::createScene({.toStageSelection = [] { show(createStageSelectionScene()); }});
 }
 
-// Until the zone and stage screens exist, the title's start opens the easy zone where the
-// player left it, and the way back from a stage leads to the title.
 lark::Scene* createStageSelectionScene() {
-    return createTitleScene();
+    return StageScene::createScene({.toZones = [] { show(createZoneScene()); },
+                                    .toGame = [] { show(createGameScene()); },
+                                    .openShop = [](lark::Node* screen) { openShop(screen, 4); }});
 }
 
 lark::Scene* createTitleScene() {
@@ -50,8 +46,10 @@ lark::Scene* createTitleScene() {
 }
 
 lark::Scene* createZoneScene() {
-    constexpr int kZone = 1;
-    return createGameSceneAt(kZone, whereThePlayerLeft(kZone));
+    loadLanguageOnce();  // its pictures follow the language; the title has loaded it already
+    return ZoneScene::createScene({.toTitle = [] { show(createTitleScene()); },
+                                   .toStageSelection = [] { show(createStageSelectionScene()); },
+                                   .openShop = [](lark::Node* screen) { openShop(screen, 4); }});
 }
 
 // The coin dialogs come with the coin shop; until then a press only sounds.

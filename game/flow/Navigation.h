@@ -20,6 +20,8 @@ lark::Scene* createTitleScene();
 lark::Scene* createZoneScene();
 /// Stage selection of the record's `currentZone`: where the game's Back leads.
 lark::Scene* createStageSelectionScene();
+/// The game on the record's `currentZone` and `currentStage`, as a stage tap opens it.
+lark::Scene* createGameScene();
 /// Opens a stage as the stage selection would, with the language loaded as the title would.
 lark::Scene* createGameSceneAt(int zone, int stage);
 

@@ -38,22 +38,18 @@ class NavigationTest : public larktest::GameSceneTest {
     }
 };
 
-TEST_F(NavigationTest, LaunchOpensTheTitleWhoseStartLeadsToPlayAndBackReturns) {
-    GameData::getInstance()->setUserStageDiff(1, 6);  // stage 7 is the highest open
+TEST_F(NavigationTest, LaunchOpensTheTitleWhoseStartLeadsToTheZones) {
     director().runWithScene(createFirstScene({}));
     runFrames(1);
     ASSERT_EQ(shownLayer(), "StartScene");
     const lark::Vec2 start = larktest::buttonCentre("images/StartBtnTW.png");
     tap(start.x, start.y);
     runFrames(1);
-    ASSERT_EQ(shownLayer(), "GameScene");
-    EXPECT_EQ(GameData::getInstance()->currentStage, 7);
-    pressBack();
-    runFrames(1);
-    EXPECT_EQ(shownLayer(), "StartScene");
+    EXPECT_EQ(shownLayer(), "ZoneScene");
+    EXPECT_EQ(GameData::getInstance()->currentZone, 0);
 }
 
-TEST_F(NavigationTest, ResultBackLeadsToTheStageSelectionStandIn) {
+TEST_F(NavigationTest, ResultBackLeadsToTheStageSelection) {
     openStage(1, 1);
     movePieceTo(101, 11, 0);
     runSeconds(0.4);
@@ -63,7 +59,7 @@ TEST_F(NavigationTest, ResultBackLeadsToTheStageSelectionStandIn) {
     const lark::Vec2 at = bot::centre(back->rect);
     tap(at.x, at.y);
     runFrames(1);
-    EXPECT_EQ(shownLayer(), "StartScene");
+    EXPECT_EQ(shownLayer(), "StageScene");
 }
 
 TEST_F(NavigationTest, StoredLanguageOutsideTheThreeOpensWithTheTraditionalChinesePictures) {
