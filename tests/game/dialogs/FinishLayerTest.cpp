@@ -133,12 +133,7 @@ TEST_F(FinishLayerTest, ItsButtonLeadsToTheZoneSelection) {
     ASSERT_TRUE(pressButton("images/FinishLayer/BackBtnEN.png"));
     runFrames(1);
     EXPECT_EQ(GameScene::getInstance(), nullptr);
-    // Whatever screen stands for the zone selection, it is the one shown now.
-    lark::Scene* zone = createZoneScene();
-    zone->retain();
-    ASSERT_FALSE(zone->getChildren().empty());
-    EXPECT_EQ(shownLayer(), zone->getChildren().back()->getClassName());
-    zone->release();
+    EXPECT_EQ(shownLayer(), "ZoneScene");
 }
 
 TEST_F(FinishLayerTest, WithoutAWayOutTheButtonOnlyCloses) {
@@ -256,7 +251,7 @@ TEST_F(FinishLayerTest, TheBackKeyBeneathItLeadsToStageSelectionWithTheMusicPaus
     pressBack();
     runFrames(1);
     EXPECT_EQ(GameScene::getInstance(), nullptr);
-    EXPECT_EQ(shownLayer(), "FirstScene");  // the stage selection's stand-in
+    EXPECT_EQ(shownLayer(), "StageScene");
     EXPECT_TRUE(lark::Audio::getInstance().isMusicPaused());
 }
 
