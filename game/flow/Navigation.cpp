@@ -36,6 +36,7 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
 lark::Scene* createGameScene() {
     return GameScene::createScene({
         .toStageSelection = [] { show(createStageSelectionScene()); },
+        .toZoneSelection = [] { show(createZoneScene()); },
         .openShop = [](lark::Node* screen) { openShop(screen, kGameShopZ); },
     });
 }
