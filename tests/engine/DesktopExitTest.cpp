@@ -6,6 +6,7 @@
 #include "engine/backends/null/NullBackend.h"
 #include "engine/core/Director.h"
 #include "engine/glue/Desktop.h"
+#include "engine/services/EventLog.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/TaskQueue.h"
 #include "tests/support/EngineTest.h"
@@ -27,6 +28,8 @@ class DesktopExitTest : public testing::Test {
         EXPECT_EQ(runner->prepare(), 0);
         return runner;
     }
+    // A prepared runner streams the event log; the other tests read it from memory.
+    void TearDown() override { EventLog::getInstance().setKeepInMemory(true); }
     static KeyValueStore& store() { return KeyValueStore::getInstance(); }
 
     larktest::TempDir dir_;

@@ -29,6 +29,7 @@ class KeyValueStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         lark::EventLog::getInstance().clear();
+        lark::EventLog::getInstance().setFrame(0);
         store().setNoticeHandler([this](const StoreNotice& notice) { notices_.push_back(notice); });
     }
     void TearDown() override {
