@@ -121,6 +121,25 @@ void KeyValueStore::close() {
         log(kTag, std::to_string(pending_.size()) + " unflushed write(s) dropped on close");
     pending_.clear();
     memory_.clear();
+    if (!whenSaved_.empty())
+        log(kTag, std::to_string(whenSaved_.size()) + " task(s) waiting for a save dropped");
+    whenSaved_.clear();
+}
+
+void KeyValueStore::whenSaved(std::function<void()> task) {
+    if (isSaved()) {
+        task();
+    } else {
+        whenSaved_.push_back(std::move(task));
+    }
+}
+
+void KeyValueStore::runWhenSaved() {
+    // A task may write and flush again; it then finds the store saved or waits anew.
+    std::vector<std::function<void()>> ready;
+    ready.swap(whenSaved_);
+    for (const auto& task : ready)
+        task();
 }
 
 void KeyValueStore::closeFile() {
@@ -256,10 +275,10 @@ bool KeyValueStore::flush() {
         tellCannotSave("no database: changes are kept in memory only");
         return false;
     }
-    if (pending_.empty())
+    if (pending_.empty() || commitPending()) {
+        runWhenSaved();
         return true;
-    if (commitPending())
-        return true;
+    }
     if (sqlite3_get_autocommit(db_) == 0)
         exec("ROLLBACK");
     tellCannotSave("a write did not reach the disk; it stays pending");

@@ -67,6 +67,9 @@ class KeyValueStore {
     bool flush();
     /// True when the disk holds every write made so far.
     bool isSaved() const { return db_ != nullptr && pending_.empty(); }
+    /// Runs `task` once the disk holds every write made so far: at once when it does, else
+    /// after the flush that gets them there. Dropped if the store closes first.
+    void whenSaved(std::function<void()> task);
     /// Forgets every key, stored and pending (tests).
     void clearAll();
 
@@ -96,6 +99,7 @@ class KeyValueStore {
     bool readStored(const std::string& key, std::optional<StoredValue>& out);
     bool exec(const char* sql);
     bool commitPending();
+    void runWhenSaved();
     void notify(StoreNotice::Kind kind, const std::string& detail);
     void tellCannotSave(const std::string& why);
 
@@ -106,6 +110,7 @@ class KeyValueStore {
     std::map<std::string, StoredValue> memory_;  // used when no database could be opened
     NoticeHandler noticeHandler_;
     std::vector<StoreNotice> untold_;
+    std::vector<std::function<void()>> whenSaved_;
     bool toldCannotSave_ = false;
 };
 

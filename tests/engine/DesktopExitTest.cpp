@@ -42,8 +42,12 @@ TEST_F(DesktopExitTest, WritesAFailedFlushKeptAreSavedAtTheEnd) {
         store().setIntegerForKey("iUserCoin", 945);
         EXPECT_FALSE(store().flush());
     }
+    int saved = 0;
+    store().whenSaved([&] { ++saved; });
+    EXPECT_EQ(saved, 0);
     runner.reset();
     EXPECT_EQ(larktest::storedInteger(dir_.path(), "iUserCoin", -1), 945);
+    EXPECT_EQ(saved, 1);  // what waited for the save (a purchase's acknowledgement) runs too
 }
 
 TEST_F(DesktopExitTest, ADeliveryAfterTheLastFrameIsSavedBeforeTheStoreCloses) {

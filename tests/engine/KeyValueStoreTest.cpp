@@ -199,6 +199,38 @@ TEST_F(KeyValueStoreTest, AFailedFlushKeepsItsWritesUntilAFlushSavesThem) {
     EXPECT_EQ(rawRow("isMusicOn").second, "0");
 }
 
+TEST_F(KeyValueStoreTest, WorkWaitingForASaveRunsOnceTheDiskHoldsEveryWrite) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    std::vector<std::string> ran;
+    store().whenSaved([&] { ran.emplace_back("at once"); });
+    EXPECT_EQ(ran, std::vector<std::string>{"at once"});
+    {
+        larktest::DiskFull full;
+        store().setIntegerForKey("iUserCoin", 945);
+        EXPECT_FALSE(store().flush());
+        store().whenSaved([&] { ran.push_back("945 on disk: " + rawRow("iUserCoin").second); });
+        EXPECT_FALSE(store().flush());
+    }
+    EXPECT_EQ(ran.size(), 1u);
+    ASSERT_TRUE(store().flush());
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[1], "945 on disk: 945");
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(ran.size(), 2u);  // once only
+
+    // Closed before the disk took the write: it never runs.
+    {
+        larktest::DiskFull full;
+        store().setIntegerForKey("iUserCoin", 1000);
+        EXPECT_FALSE(store().flush());
+        store().whenSaved([&] { ran.emplace_back("never"); });
+    }
+    store().close();
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(ran.size(), 2u);
+}
+
 TEST_F(KeyValueStoreTest, AStoreEventIsWrittenOnlyOnceTheValueIsOnDisk) {
     ASSERT_TRUE(store().open(dir_.path().string()));
     store().setIntegerForKey("iUserCoin", 945);
