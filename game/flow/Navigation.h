@@ -13,6 +13,8 @@ class Scene;
 /// The first scene for these options: `--stage Z:S` opens the game at zone Z, stage S;
 /// otherwise the launch screen, whose tap opens the game where the player left zone 1.
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments);
+/// "Z:S" with Z in 1..3 and S at least 1 (the value of `--stage`).
+bool parseStageOption(const std::string& text, int& zone, int& stage);
 /// Where the game's Back leads for now: the launch screen.
 lark::Scene* createStageSelectionScene();
 /// Opens a stage as the stage selection would, with the language loaded as the title would.
