@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -62,9 +64,10 @@ class StoreDamageTest : public ::testing::Test {
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path& dir)> make;
-    bool damaged;      // moved aside, a fresh store started
-    bool saving;       // writes reach the disk afterwards
-    bool keepsValues;  // the good store's coins are still read
+    bool damaged;     // moved aside, a fresh store started
+    bool saving;      // writes reach the disk afterwards
+    int coins;        // read after the start (945 stored, 300 when lost)
+    int keptAtLeast;  // of the good store's 201 rows, on disk after the run
 };
 
 fs::path storeIn(const fs::path& dir) {
@@ -77,50 +80,50 @@ const DamageCase kDamageCases[] = {
          larktest::writeGoodStore(dir);
          fs::resize_file(storeIn(dir), fs::file_size(storeIn(dir)) / 2 + 100);
      },
-     true, true, false},
+     true, true, 300, 0},
     {"random bytes",
      [](const fs::path& dir) {
          larktest::writeTextFile(storeIn(dir), larktest::randomBytes(16384, 7));
      },
-     true, true, false},
+     true, true, 300, 0},
     {"a corrupt page",
      [](const fs::path& dir) {
          larktest::writeGoodStore(dir);
          larktest::overwriteAt(storeIn(dir), 3 * 4096 + 8, larktest::randomBytes(300, 11));
      },
-     true, true, false},
+     true, true, 300, 0},
     {"a garbage -wal",
      [](const fs::path& dir) {
          larktest::writeGoodStore(dir);
          larktest::writeTextFile(dir / "store.sqlite3-wal", larktest::randomBytes(8192, 13));
      },
-     false, true, true},
+     false, true, 945, 201},
     {"a zero-byte file", [](const fs::path& dir) { larktest::writeTextFile(storeIn(dir), ""); },
-     false, true, false},
+     false, true, 300, 0},
     {"a folder in its place",
      [](const fs::path& dir) { larktest::writeTextFile(storeIn(dir) / "keep.txt", "mine"); }, false,
-     false, false},
+     false, 300, 0},
     {"kv with other column names",
      [](const fs::path& dir) {
          larktest::execOnStoreFile(dir,
                                    "CREATE TABLE kv(k TEXT PRIMARY KEY, v);"
                                    "INSERT INTO kv VALUES('iUserCoin', 945)");
      },
-     true, true, false},
+     true, true, 300, 0},
     {"kv a view",
      [](const fs::path& dir) {
          larktest::execOnStoreFile(dir,
                                    "CREATE TABLE t(key TEXT PRIMARY KEY, value);"
                                    "CREATE VIEW kv AS SELECT key, value FROM t");
      },
-     true, true, false},
+     true, true, 300, 0},
     {"kv without a primary key",
      [](const fs::path& dir) {
          larktest::execOnStoreFile(dir,
                                    "CREATE TABLE kv(key TEXT, value);"
                                    "INSERT INTO kv VALUES('iUserCoin', 945)");
      },
-     true, true, false},
+     true, true, 300, 0},
 };
 
 TEST_F(StoreDamageTest, OnlyTrulyDamagedFilesAreMovedAsideAndThePlayerIsTold) {
@@ -134,7 +137,7 @@ TEST_F(StoreDamageTest, OnlyTrulyDamagedFilesAreMovedAsideAndThePlayerIsTold) {
         notices_.clear();
 
         EXPECT_EQ(store().open(caseDir.path().string()), c.saving);
-        EXPECT_EQ(store().getIntegerForKey("iUserCoin", 300), c.keepsValues ? 945 : 300);
+        EXPECT_EQ(store().getIntegerForKey("iUserCoin", 300), c.coins);
         std::vector<fs::path> moved;
         for (const auto& entry : fs::directory_iterator(caseDir.path())) {
             if (entry.path().filename().string().starts_with("store.sqlite3.damaged-") &&
@@ -163,8 +166,10 @@ TEST_F(StoreDamageTest, OnlyTrulyDamagedFilesAreMovedAsideAndThePlayerIsTold) {
             EXPECT_TRUE(fs::is_directory(caseFile));
             EXPECT_EQ(larktest::fileBytes(caseFile / "keep.txt"), "mine");
         }
-        EXPECT_EQ(larktest::readStoredRow(caseDir.path(), "k7").type,
-                  c.keepsValues ? "text" : "missing");
+        // A good store keeps every row; a damaged one stays whole aside and the fresh one
+        // holds nothing made up from it.
+        const int kept = larktest::goodRowsKept(caseDir.path());
+        EXPECT_GE(kept, c.keptAtLeast);
     }
 }
 
@@ -252,6 +257,27 @@ TEST_F(StoreDamageTest, ABusyFileIsWaitedForThenLeftAlone) {
     EXPECT_EQ(larktest::storedInteger(dir(), "iUserCoin", -1), 945);
     ASSERT_TRUE(store().open(dir().string()));  // the next start finds it whole
     EXPECT_EQ(store().getIntegerForKey("iUserCoin", 300), 945);
+}
+
+TEST_F(StoreDamageTest, ALockHeldForAMomentIsWaitedOut) {
+    larktest::writeGoodStore(dir());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    store().setBusyTimeout(10000);
+    const bool opened = store().open(dir().string());
+    release.join();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(store().getIntegerForKey("iUserCoin", 300), 945);
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_TRUE(asides().empty());
 }
 
 TEST_F(StoreDamageTest, ValuesOfTheWrongTypeOrSizeAreReadNeverWrapped) {

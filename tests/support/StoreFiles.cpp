@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/services/KeyValueStore.h"
+#include "tests/support/StoredOnDisk.h"
 
 namespace larktest {
 
@@ -29,6 +30,23 @@ void writeGoodStore(const fs::path& dataDir, int rows) {
     store.setIntegerForKey("iUserCoin", 945);
     store.flush();
     store.close();  // the last connection's close moves everything into the main file
+}
+
+int goodRowsKept(const fs::path& dataDir, int rows) {
+    int kept = 0;
+    for (int i = 0; i <= rows; ++i) {
+        const bool coin = i == rows;
+        const StoredRow row = readStoredRow(dataDir, coin ? "iUserCoin" : "k" + std::to_string(i));
+        const StoredRow good =
+            coin ? StoredRow{"integer", "945"}
+                 : StoredRow{"text", std::string(100, static_cast<char>('a' + i % 26))};
+        if (row == good) {
+            ++kept;
+        } else if (row.type != "missing") {
+            return -1;
+        }
+    }
+    return kept;
 }
 
 bool execOnStoreFile(const fs::path& dataDir, const std::string& sql) {

@@ -127,12 +127,16 @@ TEST_F(GameDataTest, StoredNumbersOutOfRangeAreHeldNeverWrapped) {
 
 TEST_F(GameDataTest, TwoCopiesOfTheGameOnOneFolderLoseNoCoinAndNoStage) {
     constexpr int kChanges = 200;
+    // Each copy opens the folder itself, as a second game started on it would.
+    store().close();
     std::vector<pid_t> copies;
     for (int copy = 0; copy < 2; ++copy) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             lark::EventLog::getInstance().setKeepInMemory(false);
+            if (!store().open(dataDir().string()))
+                _exit(2);
             for (int i = 0; i < kChanges; ++i) {
                 data().setUserCoinDiff(1);
                 data().setUserStageDiff(1, 1);
@@ -148,6 +152,7 @@ TEST_F(GameDataTest, TwoCopiesOfTheGameOnOneFolderLoseNoCoinAndNoStage) {
     }
     EXPECT_EQ(larktest::storedInteger(dataDir(), "iUserCoin", -1), 300 + 2 * kChanges);
     EXPECT_EQ(larktest::storedInteger(dataDir(), "iUserStageZone1", -1), 1 + 2 * kChanges);
+    ASSERT_TRUE(store().open(dataDir().string()));
 }
 
 TEST_F(GameDataTest, EverySetterIsOnDiskBeforeItReturns) {
