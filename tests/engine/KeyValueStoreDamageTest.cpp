@@ -67,7 +67,7 @@ struct DamageCase {
     bool damaged;     // moved aside, a fresh store started
     bool saving;      // writes reach the disk afterwards
     int coins;        // read after the start (945 stored, 300 when lost)
-    int keptAtLeast;  // of the good store's 201 rows, on disk after the run
+    int keptAtLeast;  // of the good store's 200 "k" rows, on disk after the run
 };
 
 fs::path storeIn(const fs::path& dir) {
@@ -97,7 +97,7 @@ const DamageCase kDamageCases[] = {
          larktest::writeGoodStore(dir);
          larktest::writeTextFile(dir / "store.sqlite3-wal", larktest::randomBytes(8192, 13));
      },
-     false, true, 945, 201},
+     false, true, 945, 200},
     {"a zero-byte file", [](const fs::path& dir) { larktest::writeTextFile(storeIn(dir), ""); },
      false, true, 300, 0},
     {"a folder in its place",

@@ -34,13 +34,9 @@ void writeGoodStore(const fs::path& dataDir, int rows) {
 
 int goodRowsKept(const fs::path& dataDir, int rows) {
     int kept = 0;
-    for (int i = 0; i <= rows; ++i) {
-        const bool coin = i == rows;
-        const StoredRow row = readStoredRow(dataDir, coin ? "iUserCoin" : "k" + std::to_string(i));
-        const StoredRow good =
-            coin ? StoredRow{"integer", "945"}
-                 : StoredRow{"text", std::string(100, static_cast<char>('a' + i % 26))};
-        if (row == good) {
+    for (int i = 0; i < rows; ++i) {
+        const StoredRow row = readStoredRow(dataDir, "k" + std::to_string(i));
+        if (row == StoredRow{"text", std::string(100, static_cast<char>('a' + i % 26))}) {
             ++kept;
         } else if (row.type != "missing") {
             return -1;

@@ -11,8 +11,8 @@ namespace larktest {
 /// Fills DIR/store.sqlite3 through the store itself with `rows` keys "k0", "k1", ... (each
 /// a long string, so they span several pages) plus iUserCoin 945, and closes it.
 void writeGoodStore(const std::filesystem::path& dataDir, int rows = 200);
-/// How many of writeGoodStore's rows the folder's store file holds as they were written;
-/// -1 when it holds any row of those keys with another value (data made up, not kept).
+/// How many of writeGoodStore's "k" rows the folder's store file holds as they were
+/// written; -1 when it holds one of those keys with another value (made up, not kept).
 int goodRowsKept(const std::filesystem::path& dataDir, int rows = 200);
 /// Runs SQL on the data folder's store file through a connection of its own; false on error.
 bool execOnStoreFile(const std::filesystem::path& dataDir, const std::string& sql);
