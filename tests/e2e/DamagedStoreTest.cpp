@@ -84,6 +84,12 @@ const DamageCase kCases[] = {
      false, false, Told::CannotSave, "300", 0},
     {"a read-only data folder", [](const fs::path& data) { larktest::writeGoodStore(data); }, true,
      false, Told::CannotSave, "945", 200},
+    // Nothing can be moved there: the file stays as it is and the run goes on in memory.
+    {"damage in a read-only folder",
+     [](const fs::path& data) {
+         larktest::writeTextFile(storeIn(data), larktest::randomBytes(16384, 31));
+     },
+     true, false, Told::CannotSave, "300", 0},
     {"kv a view",
      [](const fs::path& data) {
          larktest::execOnStoreFile(data,
