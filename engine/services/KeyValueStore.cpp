@@ -31,11 +31,13 @@ std::int64_t integerOf(const StoredValue& value, std::int64_t fallback) {
     return ec == std::errc() && end == text.data() + text.size() ? parsed : fallback;
 }
 
+/// `b` added to `a` as held to [low, high] (what a reader of the bounds sees), held there too.
 std::int64_t heldSum(std::int64_t a, std::int64_t b, std::int64_t low, std::int64_t high) {
+    high = std::max(low, high);
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
+    if (__builtin_add_overflow(std::clamp(a, low, high), b, &sum))
         sum = b > 0 ? INT64_MAX : INT64_MIN;
-    return std::clamp(sum, low, std::max(low, high));
+    return std::clamp(sum, low, high);
 }
 
 bool absolute(const char* path) {

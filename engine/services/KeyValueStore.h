@@ -56,10 +56,10 @@ class KeyValueStore {
     /// Writes are kept until flush.
     void setIntegerForKey(const std::string& key, int value);
     void setStringForKey(const std::string& key, const std::string& value);
-    /// Adds `diff` to the stored integer (`fallback` when missing), holding the sum to
-    /// [low, high], and flushes: the value is read and written in one transaction, so a change
-    /// another process made in between is never lost. Returns the new value. When the flush
-    /// fails the addition stays pending, as any write does.
+    /// Adds `diff` to the stored integer (`fallback` when missing) as held to [low, high],
+    /// holding the sum there too, and flushes: the value is read and written in one transaction, so
+    /// a change another process made in between is never lost. Returns the new value. When the
+    /// flush fails the addition stays pending, as any write does.
     std::int64_t addToIntegerForKey(const std::string& key, std::int64_t diff,
                                     std::int64_t fallback, std::int64_t low, std::int64_t high);
     /// Commits every pending write in one transaction; true when it reached the disk. A

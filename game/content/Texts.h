@@ -25,3 +25,14 @@ std::optional<BoxText> storeMovedAsideMessage(const std::string& path, std::stri
 
 /// The box that says progress cannot be saved.
 std::optional<BoxText> cannotSaveMessage(std::string_view language);
+
+/// The zone screen's event notice, laid out in lines for its box; "" for every language but
+/// "TW" (the event is in Taiwan).
+std::string eventNoticeText(std::string_view language);
+
+/// The box shown when the player has too few coins for a hint; none for another language.
+std::optional<BoxText> notEnoughCoinsMessage(std::string_view language);
+
+/// The rate dialog's request in words, for when its picture is missing; "" for another
+/// language.
+std::string rateRequestText(std::string_view language);

@@ -24,6 +24,9 @@ const char* stageKey(int zone) {
 
 // Whatever the file holds, the game sees numbers it can show and play with.
 constexpr std::int64_t kMostCoins = INT_MAX;
+// Stage 1 is always open: a store holding less reads as 1, so no screen shows stage 0 and
+// clearing stage 1 still opens stage 2.
+constexpr std::int64_t kLeastProgress = 1;
 constexpr int kPageStages = 20;
 constexpr int kMostPages = 25;
 /// One past the last stage of the longest zone: every stage cleared.
@@ -67,14 +70,14 @@ int GameData::getUserStage(int zone) const {
         return 0;
     }
     return static_cast<int>(
-        std::clamp<std::int64_t>(store().getInteger64ForKey(key, 1), 1, kMostProgress));
+        std::clamp(store().getInteger64ForKey(key, 1), kLeastProgress, kMostProgress));
 }
 
 void GameData::setUserStageDiff(int zone, int diff) {
     const char* key = stageKey(zone);
     if (key == nullptr)
         return;
-    store().addToIntegerForKey(key, diff, 1, 1, kMostProgress);
+    store().addToIntegerForKey(key, diff, 1, kLeastProgress, kMostProgress);
 }
 
 int GameData::getUserChar() const {

@@ -264,6 +264,9 @@ TEST_F(KeyValueStoreTest, AdditionsAreHeldToTheirBoundsAndStoredAtOnce) {
     }
     store().setStringForKey("words", "lots");
     EXPECT_EQ(store().addToIntegerForKey("words", 5, 300, 0, INT_MAX), 305);  // not a number
+    // A value out of bounds is added to as it reads, held: -5 coins read as 0.
+    store().setIntegerForKey("iUserCoin", -5);
+    EXPECT_EQ(store().addToIntegerForKey("iUserCoin", 10, 300, 0, INT_MAX), 10);
 }
 
 TEST_F(KeyValueStoreTest, AnAdditionThatFailsToSaveIsAddedOnceWhenItDoes) {

@@ -90,6 +90,13 @@ TEST_F(HostProgramTest, APurchaseDeliveredInTheBackgroundIsKeptAndConfirmed) {
     EXPECT_EQ(err.find("never confirmed"), std::string::npos) << err;
 }
 
+TEST_F(HostProgramTest, BackOnTheTitleEndsTheHostWithStatusZero) {
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 2\nback\ndump " + path("after.json") + "\n"), 0)
+        << readFile(path("stderr.txt"));
+    EXPECT_NE(events().find(R"("type":"scene","name":"StartScene")"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path("after.json")));
+}
+
 TEST_F(HostProgramTest, MessageThroughTheHostKeepsEmoji) {
     ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 1\nmessage 恭喜 😀 done|訊息 🎉\n"), 0)
         << readFile(path("stderr.txt"));
