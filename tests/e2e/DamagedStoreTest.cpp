@@ -204,6 +204,22 @@ TEST_F(DamagedStoreTest, TheGameStartsMovesAsideOnlyDamageTellsThePlayerAndKeeps
     }
 }
 
+TEST_F(DamagedStoreTest, AStoreThatCannotBeWrittenIsToldInThePlayersLanguage) {
+    larktest::TempDir caseDir;
+    larktest::writeGoodStore(caseDir.path());
+    ASSERT_TRUE(
+        larktest::execOnStoreFile(caseDir.path(), "INSERT INTO kv VALUES('Language', 'EN')"));
+    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(caseDir.path(), writable, fs::perm_options::remove);
+    const Run run = start(caseDir.path(), true);
+    fs::permissions(caseDir.path(), fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.events.find(
+                  R"("type":"message_box","title":"Message","text":"Progress cannot be saved.)"),
+              std::string::npos)
+        << run.events;
+}
+
 TEST_F(DamagedStoreTest, OddValuesAreShownHeldButStayOnDiskAsTheyWere) {
     for (const char* stored : {"'lots'", "9999999999", "-5"}) {
         SCOPED_TRACE(stored);
