@@ -31,6 +31,12 @@ std::optional<BoxText> shareRewardMessage(std::string_view language);
 /// The box for the install reward of a title such as "Fennick"; none for another language.
 std::optional<BoxText> installRewardMessage(std::string_view title, std::string_view language);
 
+/// The box that says a damaged saved game was moved to `path` and a new one started.
+std::optional<BoxText> storeMovedAsideMessage(const std::string& path, std::string_view language);
+
+/// The box that says progress cannot be saved.
+std::optional<BoxText> cannotSaveMessage(std::string_view language);
+
 /// The zone screen's event notice, laid out in lines for its box; "" for every language but
 /// "TW" (the event is in Taiwan).
 std::string eventNoticeText(std::string_view language);
