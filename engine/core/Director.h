@@ -35,9 +35,10 @@ class Director {
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return interval_; }
 
-    /// The first scene; it starts running at the next frame.
+    /// The first scene; it starts running at the next frame (a replaceScene like any other).
     void runWithScene(Scene* scene);
-    /// Swaps the running scene at the start of the next frame, never inside a handler.
+    /// Swaps the running scene at the start of the next frame, never inside a handler. At most
+    /// one change a frame: while one is waiting, later requests are ignored.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
     /// Asks the frame loop to end the app.
@@ -65,8 +66,10 @@ class Director {
     void setClock(const Clock* clock);
 
     /// Runs one frame: scene swap, the main thread's posted tasks, timers and actions,
-    /// drawing, pool drain.
+    /// drawing, pool drain. Stopped (in the background), it only runs the posted tasks.
     void drawFrame();
+    /// Runs the main thread's posted tasks, and those they post, until none is left.
+    void runPostedTasks();
     /// Delivers one input event: to the overlay while it shows, else to the scene.
     void handleInput(const InputEvent& event);
     std::uint64_t getTotalFrames() const { return frames_; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Menu.h"
@@ -127,6 +130,37 @@ TEST_F(TouchTest, RemovingANodesListenersRemovesEveryOne) {
     EXPECT_TRUE(heard.empty());
 }
 
+// A listener may hold the last reference to another node with listeners of its own: releasing
+// it destroys that node, which removes its listeners while the purge is still under way.
+TEST_F(TouchTest, ReleasingAListenerThatOwnsANodeWithListenersIsSafe) {
+    Probe& first = addProbe("first", 0, false);
+    Probe& second = addProbe("second", 1, false);
+    auto* dispatcher = director().getEventDispatcher();
+    Node* owned = Node::create();
+    owned->retain();
+    auto* ownedListener = EventListenerTouchOneByOne::create();
+    ownedListener->onTouchBegan = [](Touch*, Event*) { return true; };
+    dispatcher->addEventListenerWithSceneGraphPriority(ownedListener, owned);
+    struct Holder {
+        Node* node;
+        explicit Holder(Node* n) : node(n) {}
+        Holder(const Holder&) = delete;
+        Holder& operator=(const Holder&) = delete;
+        ~Holder() { node->release(); }
+    };
+    auto* holding = EventListenerTouchOneByOne::create();
+    holding->onTouchBegan = [holder = std::make_shared<Holder>(owned)](Touch*, Event*) {
+        return holder->node != nullptr;
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(holding, first.node);
+    runFrames(1);  // the holder's is now the node's only reference
+    dispatcher->removeEventListenersForTarget(first.node);
+    touchDown(10, 10);
+    touchUp(10, 10);
+    EXPECT_TRUE(first.heard.empty());
+    EXPECT_EQ(second.heard, (std::vector<std::string>{"began", "ended"}));
+}
+
 class MenuTest : public larktest::EngineTest {
   protected:
     void SetUp() override {
@@ -191,6 +225,68 @@ TEST_F(MenuTest, DisabledOrHiddenButtonsDoNotFire) {
     item_->setVisible(false);
     tap(200, 300);
     EXPECT_EQ(fired_, 0);
+}
+
+// A press that starts on a shown button and ends after the button, its menu or anything
+// above them was hidden or disabled must not fire: the player no longer sees what they press.
+TEST_F(MenuTest, ButtonHiddenOrDisabledDuringAPressDoesNotFire) {
+    Node* holder = Node::create();
+    scene_->addChild(holder, 2);
+    auto* item = MenuItemImage::create("btn.png", "btnDown.png", [this](Ref*) { ++fired_; });
+    item->setPosition(400, 600);
+    auto* menu = Menu::create({item});
+    holder->addChild(menu);
+    runFrames(1);
+    const struct {
+        const char* name;
+        std::function<void(bool off)> apply;
+    } cases[] = {
+        {"item hidden", [item](bool off) { item->setVisible(!off); }},
+        {"item disabled", [item](bool off) { item->setEnabled(!off); }},
+        {"menu hidden", [menu](bool off) { menu->setVisible(!off); }},
+        {"menu disabled", [menu](bool off) { menu->setEnabled(!off); }},
+        {"holder hidden", [holder](bool off) { holder->setVisible(!off); }},
+    };
+    for (const auto& c : cases) {
+        fired_ = 0;
+        touchDown(410, 610);
+        c.apply(true);
+        touchUp(410, 610);
+        EXPECT_EQ(fired_, 0) << c.name;
+        tap(410, 610);  // still off: the tap is not taken
+        EXPECT_EQ(fired_, 0) << c.name;
+        c.apply(false);
+        tap(410, 610);
+        EXPECT_EQ(fired_, 1) << c.name;
+    }
+}
+
+/// A dialog that counts the lives of its kind.
+class CountedDialog : public Layer {
+  public:
+    static int alive;
+    CountedDialog() { ++alive; }
+    ~CountedDialog() override { --alive; }
+};
+int CountedDialog::alive = 0;
+
+// A handler that closes its own dialog goes on using the dialog until it returns.
+TEST_F(MenuTest, HandlerThatRemovesItsOwnDialogKeepsItUntilItReturns) {
+    auto* dialog = createAutoreleased<CountedDialog>();
+    int aliveInside = -1;
+    auto* close = MenuItemImage::create("btn.png", "btnDown.png", [&, dialog](Ref*) {
+        dialog->removeFromParent();
+        aliveInside = CountedDialog::alive;
+    });
+    close->setPosition(500, 800);
+    dialog->addChild(Menu::create({close}));
+    scene_->addChild(dialog, 3);
+    runFrames(1);
+    ASSERT_EQ(CountedDialog::alive, 1);
+    tap(510, 810);
+    EXPECT_EQ(aliveInside, 1);
+    EXPECT_EQ(CountedDialog::alive, 0);
+    EXPECT_EQ(scene_->getChildren().size(), 1u);  // only the first menu is left
 }
 
 TEST_F(MenuTest, MessageBoxBlocksTouchesBeneathUntilDismissed) {

@@ -49,4 +49,78 @@ TEST(TextsTest, StageTitlePrefixFollowsLanguageAndZone) {
         EXPECT_EQ(stageTitlePrefix(c.language, c.zone), c.prefix) << c.language << c.zone;
 }
 
+TEST(TextsTest, FreeCoinRowLabelsFollowTheLanguageAndRow) {
+    const struct {
+        const char* language;
+        int row;
+        const char* label;
+    } cases[] = {
+        {"TW", 0, "按讚"},     {"CN", 0, "按赞"},  {"EN", 0, "Like"}, {"TW", 1, "每日分享"},
+        {"CN", 1, "每日分享"}, {"EN", 1, "Share"}, {"TW", 2, "下載"}, {"CN", 4, "下载"},
+        {"EN", 6, "Download"}, {"EN", 7, ""},      {"EN", -1, ""},    {"NONE", 0, ""},
+        {"en", 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(freeCoinRowLabel(c.language, c.row), c.label) << c.language << c.row;
+}
+
+TEST(TextsTest, FreeCoinRewardBoxesFollowTheLanguage) {
+    struct Case {
+        std::optional<BoxText> message;
+        const char* text;  // null: no box
+        const char* title;
+    };
+    const Case cases[] = {
+        {likeRewardMessage("TW"), "粉絲團按讚, 恭喜獲得150金幣", "訊息"},
+        {likeRewardMessage("CN"), "粉丝团按赞, 恭喜获得150金币", "讯息"},
+        {likeRewardMessage("EN"), "Like our fan club and receive 150 gold", "Message"},
+        {shareRewardMessage("TW"), "分享遊戲給朋友, 恭喜獲得50金幣", "訊息"},
+        {shareRewardMessage("CN"), "分享游戏给朋友, 恭喜获得50金币", "讯息"},
+        {shareRewardMessage("EN"), "You have received 50 coins for share on Facebook", "Message"},
+        {installRewardMessage("Fennick", "TW"), "下載Fennick, 恭喜獲得150金幣", "訊息"},
+        {installRewardMessage("Corvane", "CN"), "下载Corvane, 恭喜获得150金币", "讯息"},
+        {installRewardMessage("Dunmere", "EN"), "You have received 150 coins for download Dunmere",
+         "Message"},
+        {likeRewardMessage("NONE"), nullptr, nullptr},
+        {shareRewardMessage("cn"), nullptr, nullptr},
+        {installRewardMessage("Elsket", ""), nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.text == nullptr) {
+            EXPECT_FALSE(c.message);
+            continue;
+        }
+        ASSERT_TRUE(c.message) << c.text;
+        EXPECT_EQ(c.message->text, c.text);
+        EXPECT_EQ(c.message->title, c.title);
+    }
+}
+
+TEST(TextsTest, TooFewCoinsAndTheRateRequestFollowTheLanguage) {
+    const struct {
+        const char* language;
+        const char* text;  // null: no box
+        const char* title;
+        const char* request;
+    } cases[] = {
+        {"TW", "金幣不足", "訊息", "如果覺得遊戲有趣, 請給我們一個好評, 祝您遊戲愉快"},
+        {"CN", "金币不足", "讯息", "如果觉得游戏有趣, 请给我们一个好评, 祝您游戏愉快"},
+        {"EN", "Not enough coins", "Message",
+         "Please give up a praise if you have fun, thank you."},
+        {"NONE", nullptr, nullptr, ""},
+        {"cn", nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rateRequestText(c.language), c.request) << c.language;
+        const auto box = notEnoughCoinsMessage(c.language);
+        if (c.text == nullptr) {
+            EXPECT_FALSE(box) << c.language;
+            continue;
+        }
+        ASSERT_TRUE(box) << c.language;
+        EXPECT_EQ(box->text, c.text);
+        EXPECT_EQ(box->title, c.title);
+    }
+}
+
 }  // namespace
