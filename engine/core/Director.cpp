@@ -92,6 +92,7 @@ void Director::setOverlay(std::unique_ptr<Overlay> overlay) {
     if (overlay_ != nullptr)
         overlay_->clear();
     overlay_ = std::move(overlay);
+    notePictureChanged();
 }
 
 void Director::setClock(const Clock* clock) {
@@ -115,6 +116,7 @@ void Director::replaceScene(Scene* scene) {
 void Director::startAnimation() {
     animating_ = true;
     lastTime_ = -1;  // the time spent stopped is not played back
+    notePictureChanged();  // the window may have lost its picture meanwhile
 }
 
 void Director::swapScene() {
@@ -127,6 +129,7 @@ void Director::swapScene() {
         running_->release();
     }
     running_ = incoming;
+    notePictureChanged();
     running_->onEnter();
     const auto& children = running_->getChildren();
     const std::string name =
@@ -134,9 +137,9 @@ void Director::swapScene() {
     EventLog::getInstance().write("scene", {{"name", name}});
 }
 
-void Director::drawFrame() {
+bool Director::drawFrame() {
     if (!animating_ || ended_)
-        return;
+        return false;
     ++frames_;
     EventLog::getInstance().setFrame(frames_);
     const double now = clock_->now();
@@ -148,15 +151,23 @@ void Director::drawFrame() {
     mainThreadTasks().runPending();
     scheduler_.tick(dt);
 
-    if (renderer_ != nullptr) {
+    // A still picture is neither drawn nor presented again; everything above still ran.
+    const bool draw = renderer_ != nullptr &&
+                      (pictureChanges_ != presentedChanges_ || renderer_ != presentedWith_);
+    if (draw) {
         renderer_->beginFrame();
         if (running_ != nullptr)
             running_->visit(renderer_, {});
         if (overlay_ != nullptr)
             overlay_->visit(renderer_);
         renderer_->endFrame();
+        // Taken after drawing: what changed while drawing (a label's first render) is drawn.
+        presentedChanges_ = pictureChanges_;
+        presentedWith_ = renderer_;
+        ++presentedFrames_;
     }
     AutoreleasePool::getInstance().drain();
+    return draw;
 }
 
 void Director::handleInput(const InputEvent& event) {
@@ -188,6 +199,9 @@ void Director::handleInput(const InputEvent& event) {
             return;
         case Kind::FocusLost:
             dispatcher_.cancelAllTouches();
+            return;
+        case Kind::Exposed:
+            notePictureChanged();
             return;
         case Kind::Quit:
             end();

@@ -49,6 +49,14 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
+void Node::markChanged() {
+    Director::notePictureChanged();
+    for (Node* n = this; n != nullptr; n = n->parent_) {
+        if (n->cachesDrawing_)
+            n->drawingStale_ = true;
+    }
+}
+
 void Node::setLocalZOrder(int z) {
     if (z == z_)
         return;
@@ -59,6 +67,7 @@ void Node::setLocalZOrder(int z) {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_->insertSorted(this);
+    parent_->markChanged();
 }
 
 void Node::addChild(Node* child) {
@@ -78,6 +87,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->arrival_ = nextArrival();
     child->parent_ = this;
     insertSorted(child);
+    markChanged();
     if (running_)
         child->onEnter();
 }
@@ -107,6 +117,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         child->cleanup();
     child->parent_ = nullptr;
     children_.erase(std::find(children_.begin(), children_.end(), child));
+    markChanged();
     child->release();
 }
 

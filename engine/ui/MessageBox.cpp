@@ -86,6 +86,7 @@ void MessageBoxQueue::openNext() {
     waiting_.pop_front();
     current_ = MessageBox::create(text, title);
     current_->retain();
+    Director::notePictureChanged();
     EventLog::getInstance().write("message_box", {{"title", title}, {"text", text}});
 }
 
@@ -94,6 +95,7 @@ void MessageBoxQueue::dismiss() {
         return;
     current_->release();
     current_ = nullptr;
+    Director::notePictureChanged();
     touchId_ = -1;
     pressedOnButton_ = false;
     EventLog::getInstance().write("message_box_closed");
@@ -129,8 +131,10 @@ void MessageBoxQueue::visit(Renderer* renderer) {
 
 void MessageBoxQueue::clear() {
     waiting_.clear();
-    if (current_ != nullptr)
+    if (current_ != nullptr) {
         current_->release();
+        Director::notePictureChanged();
+    }
     current_ = nullptr;
     touchId_ = -1;
 }

@@ -44,6 +44,7 @@ bool Sprite::setTexture(const std::string& file) {
     if (texture_ != nullptr)
         texture_->release();
     texture_ = texture;
+    markChanged();
     setContentSize(
         {static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight())});
     return true;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ class SdlDisplay {
     Vec2 pixelsPerPoint() const { return pixelsPerPoint_; }
     /// Re-reads the output size after the window changed size.
     void refreshView();
+    /// Counts the times the render targets lost their pixels (a reset device).
+    std::uint64_t targetsLost() const { return targetsLost_; }
+    void noteTargetsLost() { ++targetsLost_; }
 
   private:
     SdlDisplay() = default;
@@ -49,6 +53,7 @@ class SdlDisplay {
     bool vsync_ = false;
     ViewTransform view_;
     Vec2 pixelsPerPoint_{1, 1};
+    std::uint64_t targetsLost_ = 0;
 };
 
 }  // namespace lark

@@ -40,6 +40,10 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, image] : textures_)
         SDL_DestroyTexture(image.texture);
+    for (auto& [id, canvas] : canvases_) {
+        if (canvas.texture)
+            SDL_DestroyTexture(canvas.texture);
+    }
 }
 
 TextureId SdlRenderer::adopt(SDL_Surface* surface, int* width, int* height) {
@@ -81,26 +85,116 @@ TextureId SdlRenderer::renderText(const std::string& text, const std::string& fo
 }
 
 void SdlRenderer::releaseTexture(TextureId texture) {
-    const auto found = textures_.find(texture);
-    if (found == textures_.end())
-        return;
-    SDL_DestroyTexture(found->second.texture);
-    textures_.erase(found);
+    if (const auto found = textures_.find(texture); found != textures_.end()) {
+        SDL_DestroyTexture(found->second.texture);
+        textures_.erase(found);
+    }
+    if (const auto found = canvases_.find(texture); found != canvases_.end()) {
+        if (openCanvas_ == texture)
+            endCanvas();
+        if (found->second.texture)
+            SDL_DestroyTexture(found->second.texture);
+        canvases_.erase(found);
+    }
 }
 
 void SdlRenderer::beginFrame() {
     display_->refreshView();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Cleared at the first draw, and only when that draw leaves anything uncovered.
+    clearPending_ = true;
     frame_.clear();
     frameOpen_ = true;
 }
 
+void SdlRenderer::clearFrame() {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::settleClear(bool coversOpaquely) {
+    if (!clearPending_ || openCanvas_ != 0)
+        return;
+    clearPending_ = false;
+    if (!coversOpaquely)
+        clearFrame();
+}
+
 void SdlRenderer::drawQuad(TextureId texture, const TexturedQuad& quad) {
-    if (!display_->headless())
-        frame_.push_back({texture, quad});
+    if (!display_->headless()) {
+        const auto canvas = canvases_.find(openCanvas_);
+        (canvas != canvases_.end() ? canvas->second.draws : frame_).push_back({texture, quad});
+    }
     issue(texture, quad, display_->view());
+}
+
+TextureId SdlRenderer::createCanvas() {
+    const TextureId id = nextId_++;
+    canvases_.emplace(id, Canvas{});
+    return id;
+}
+
+void SdlRenderer::beginCanvas(TextureId id) {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !frameOpen_ || openCanvas_ != 0)
+        return;
+    Canvas& canvas = found->second;
+    canvas.drawn = false;
+    canvas.draws.clear();
+    const Size output = display_->view().windowSize();
+    const int width = static_cast<int>(output.width);
+    const int height = static_cast<int>(output.height);
+    if (!canvas.texture || canvas.width != width || canvas.height != height) {
+        if (canvas.texture)
+            SDL_DestroyTexture(canvas.texture);
+        canvas.texture =
+            SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        canvas.width = width;
+        canvas.height = height;
+    }
+    // Without a target the draws simply go to the frame, and the canvas stays undrawn.
+    if (!canvas.texture || SDL_SetRenderTarget(renderer_, canvas.texture) != 0)
+        return;
+    openCanvas_ = id;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endCanvas() {
+    const auto found = canvases_.find(openCanvas_);
+    openCanvas_ = 0;
+    if (found == canvases_.end())
+        return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    found->second.drawn = true;
+    found->second.targetsLost = display_->targetsLost();
+}
+
+bool SdlRenderer::isCanvasCurrent(TextureId id) const {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !found->second.drawn)
+        return false;
+    const Canvas& canvas = found->second;
+    const Size output = display_->view().windowSize();
+    return canvas.width == static_cast<int>(output.width) &&
+           canvas.height == static_cast<int>(output.height) &&
+           canvas.targetsLost == display_->targetsLost();
+}
+
+void SdlRenderer::drawCanvas(TextureId id, bool opaque) {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !found->second.drawn || openCanvas_ != 0)
+        return;
+    const Canvas& canvas = found->second;
+    settleClear(opaque);
+    SDL_SetTextureBlendMode(canvas.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(canvas.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(canvas.texture, 255);
+    SDL_RenderCopy(renderer_, canvas.texture, nullptr, nullptr);
+    if (!display_->headless())
+        frame_.push_back({id, {}, true});
 }
 
 void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view) {
@@ -113,6 +207,14 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
     }
     auto vertices = quadVertices(quad, view);
     if (const std::optional<RectCopy> rect = rectCopyFor(vertices)) {
+        const bool solid =
+            quad.opaque || ((image == nullptr || image->opaque) && quad.color.a == 255);
+        const Size window = view.windowSize();
+        const SDL_FRect& b = rect->bounds;
+        // Only an upright copy is sure to fill every pixel of its bounds.
+        const bool upright = rect->degrees == 0 && rect->flip == SDL_FLIP_NONE;
+        settleClear(solid && upright && b.x <= 0 && b.y <= 0 && b.x + b.w >= window.width &&
+                    b.y + b.h >= window.height);
         if (image) {
             copy(*image, quad, *rect);
         } else {
@@ -120,6 +222,7 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
         }
         return;
     }
+    settleClear(false);
     // Blending follows the texture's mode for textured quads and the renderer's for solid ones.
     const bool opaque = quad.opaque || (image && image->opaque && quad.color.a == 255);
     const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -164,6 +267,9 @@ void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {
 }
 
 void SdlRenderer::endFrame() {
+    if (openCanvas_ != 0)
+        endCanvas();
+    settleClear(false);
     SDL_RenderPresent(renderer_);
     lastFrame_.swap(frame_);
     frameOpen_ = false;
@@ -183,8 +289,17 @@ SDL_Surface* SdlRenderer::redrawAtDesignSize() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const ViewTransform designView(design);
-        for (const Draw& draw : lastFrame_)
-            issue(draw.texture, draw.quad, designView);
+        for (const Draw& draw : lastFrame_) {
+            if (!draw.canvas) {
+                issue(draw.texture, draw.quad, designView);
+                continue;
+            }
+            const auto canvas = canvases_.find(draw.texture);
+            if (canvas == canvases_.end())
+                continue;
+            for (const Draw& inner : canvas->second.draws)
+                issue(inner.texture, inner.quad, designView);
+        }
         ok = SDL_RenderReadPixels(renderer_, nullptr, kNativeFormat, pixels->pixels,
                                   pixels->pitch) == 0;
         SDL_SetRenderTarget(renderer_, nullptr);

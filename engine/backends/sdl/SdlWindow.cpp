@@ -9,6 +9,8 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             display_->refreshView();
         }
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+            display_->noteTargetsLost();
         mapper_.map(event, display_->view(), display_->pixelsPerPoint(), out);
     }
 }
