@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
@@ -121,6 +123,96 @@ TEST_F(DummyWindow, WindowShowsTheFrameStretchedWithNoSeamsBetweenCells) {
     EXPECT_TRUE(near(shownAt(360, 775), lit));
     EXPECT_TRUE(near(shownAt(340, 800), dark));
     EXPECT_TRUE(near(shownAt(380, 800), dark));
+}
+
+// The window's own pixels, as ARGB8888.
+SurfacePtr windowPixels() {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; !window && id < 64; ++id)
+        window = SDL_GetWindowFromID(id);
+    SDL_Surface* shown = window ? SDL_GetWindowSurface(window) : nullptr;
+    return {shown ? SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr,
+            SDL_FreeSurface};
+}
+
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
+    if (a.w != b.w || a.h != b.h)
+        return false;
+    for (int y = 0; y < a.h; ++y) {
+        if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch,
+                        static_cast<const Uint8*>(b.pixels) + y * b.pitch,
+                        static_cast<std::size_t>(a.w) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(DummyWindow, ACanvasAtTheWindowsSizeShowsAndScreenshotsLikeDirectDrawing) {
+    Renderer& renderer = *backend_->renderer;
+    const TextureId image =
+        renderer.loadTexture(writeQuadrantImage(dir_, 80).string(), nullptr, nullptr);
+    const TextureId glass = renderer.loadTexture(
+        writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 60, 60).string(), nullptr,
+        nullptr);
+    ASSERT_NE(image, 0u);
+    ASSERT_NE(glass, 0u);
+    const auto board = [&] {
+        renderer.drawQuad(image, placedQuad({360, 568}, {720, 1136}));
+        for (int i = 0; i < 10; ++i)
+            renderer.drawQuad(glass, placedQuad({90.0f + 60 * i, 530}, {60, 60}));
+    };
+    const auto piece = [&] { renderer.drawQuad(image, placedQuad({200, 300}, {80, 80}, 90)); };
+    renderer.beginFrame();
+    board();
+    piece();
+    renderer.endFrame();
+    const auto direct = windowPixels();
+    ASSERT_TRUE(renderer.saveScreenshot((dir_ / "direct.png").string()));
+
+    const TextureId canvas = renderer.createCanvas();
+    for (int round = 0; round < 2; ++round) {
+        renderer.beginFrame();
+        if (!renderer.isCanvasCurrent(canvas)) {
+            renderer.beginCanvas(canvas);
+            board();
+            renderer.endCanvas();
+        }
+        renderer.drawCanvas(canvas, true);
+        piece();
+        renderer.endFrame();
+        const auto cached = windowPixels();
+        ASSERT_NE(direct, nullptr);
+        ASSERT_NE(cached, nullptr);
+        EXPECT_TRUE(samePixels(*direct, *cached)) << "round " << round;
+        EXPECT_TRUE(renderer.isCanvasCurrent(canvas));
+    }
+    ASSERT_TRUE(renderer.saveScreenshot((dir_ / "cached.png").string()));
+    const auto directShot = loadImage(dir_ / "direct.png");
+    const auto cachedShot = loadImage(dir_ / "cached.png");
+    ASSERT_NE(directShot, nullptr);
+    ASSERT_NE(cachedShot, nullptr);
+    EXPECT_TRUE(samePixels(*directShot, *cachedShot));
+}
+
+TEST_F(DummyWindow, AResizedWindowAsksForItsPictureAndItsCanvasesGoStale) {
+    Renderer& renderer = *backend_->renderer;
+    const TextureId canvas = renderer.createCanvas();
+    renderer.beginFrame();
+    renderer.beginCanvas(canvas);
+    renderer.endCanvas();
+    renderer.drawCanvas(canvas, false);
+    renderer.endFrame();
+    ASSERT_TRUE(renderer.isCanvasCurrent(canvas));
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; !window && id < 64; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 300, 480);
+    const auto events = poll();
+    EXPECT_NE(std::find_if(events.begin(), events.end(),
+                           [](const InputEvent& e) { return e.kind == InputEvent::Kind::Exposed; }),
+              events.end());
+    EXPECT_FALSE(renderer.isCanvasCurrent(canvas));
 }
 
 TEST_F(DummyWindow, PushedMouseEventsArriveOnceInDesignSpace) {
