@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "app/DesktopMain.h"
-#include "platform/AppInit.h"
+#include "platform/GameStart.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return runDesktopProgram(args,
-                             [](lark::DesktopRunner&) { larkspan_app_init(nullptr, nullptr); });
+    return runDesktopProgram(args, [](lark::DesktopRunner&) { larkspan_app_init(); });
 }

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "StageDump.h"
-#include "game/Convert.h"
-#include "game/HCSVFile.h"
-#include "game/StageReader.h"
+#include "game/rules/Convert.h"
+#include "game/rules/HCSVFile.h"
+#include "game/rules/StageReader.h"
 
 namespace {
 

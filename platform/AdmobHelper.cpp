@@ -1,14 +1,13 @@
 #include "platform/AdmobHelper.h"
 
-#include "platform/AppActivity.h"
-#include "platform/HostCall.h"
+#include "engine/services/HostCalls.h"
 
-// The class reference the lookup hands out is released inside callHostMethod.
+// The host caller the platform installs releases the class reference of every lookup.
 
 void AdmobHelper::showAd() {
-    callHostMethod(AppActivityClassName, "showAd", HostSignature::VoidVoid);
+    lark::callHostVoid("showAd");
 }
 
 void AdmobHelper::hideAd() {
-    callHostMethod(AppActivityClassName, "hideAd", HostSignature::VoidVoid);
+    lark::callHostVoid("hideAd");
 }

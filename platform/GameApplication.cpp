@@ -1,7 +1,7 @@
 #include "platform/GameApplication.h"
 
 #include "engine/core/Director.h"
-#include "game/FirstScene.h"
+#include "game/flow/Navigation.h"
 
 void GameApplication::initGLContextAttrs() {
     lark::GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});

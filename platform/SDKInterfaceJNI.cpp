@@ -1,7 +1,6 @@
 #include "platform/SDKInterfaceJNI.h"
 
-#include "platform/AppActivity.h"
-#include "platform/HostCall.h"
+#include "engine/services/HostCalls.h"
 
 SDKInterfaceJNI* SDKInterfaceJNI::getInstance() {
     static SDKInterfaceJNI* instance = new SDKInterfaceJNI();
@@ -11,10 +10,10 @@ SDKInterfaceJNI* SDKInterfaceJNI::getInstance() {
 // The name is taken by value, as the screens' calls expect of this interface.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void SDKInterfaceJNI::CallJavaVoidVoid(std::string methodName) {
-    callHostMethod(AppActivityClassName, methodName, HostSignature::VoidVoid);
+    lark::callHostVoid(methodName);
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 int SDKInterfaceJNI::CallJavaVoidInt(std::string methodName) {
-    return callHostMethod(AppActivityClassName, methodName, HostSignature::VoidInt).value;
+    return lark::callHostInt(methodName);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-/// Calls the host activity's static methods by name ("()V" and "()I" forms). Free of JNI
-/// types, so screens can use it without the JDK's headers.
+/// Calls the host activity's static methods by name ("()V" and "()I" forms), through the
+/// engine's host-call service that the platform fills at start-up. Free of JNI.
 
 #include <string>
 

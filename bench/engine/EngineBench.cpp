@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/KeyValueStore.h"
-#include "game/GameData.h"
+#include "game/record/GameData.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "StageChecks.h"
 #include "engine/services/FileUtils.h"
-#include "game/HCSVFile.h"
-#include "game/StageReader.h"
-#include "game/StageSolver.h"
+#include "game/rules/HCSVFile.h"
+#include "game/rules/StageReader.h"
+#include "game/rules/StageSolver.h"
 
 namespace {
 

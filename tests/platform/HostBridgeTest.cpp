@@ -10,11 +10,11 @@
 #include "engine/services/TaskQueue.h"
 #include "engine/services/jni/JniHelper.h"
 #include "engine/ui/MessageBox.h"
-#include "game/GameData.h"
+#include "game/record/GameData.h"
 #include "platform/AdmobHelper.h"
-#include "platform/HostCall.h"
-#include "platform/HostScript.h"
 #include "platform/SDKInterfaceJNI.h"
+#include "platform/jni/HostScript.h"
+#include "platform/jni/JniHostCaller.h"
 #include "tests/platform/JavaVm.h"
 #include "tests/support/EngineTest.h"
 
@@ -99,16 +99,18 @@ TEST_F(HostBridgeTest, InstalledTitlesFollowTheHostOptions) {
 }
 
 TEST_F(HostBridgeTest, MethodsThatThrowAreClearedAndIntOnesYieldZero) {
-    EXPECT_EQ(callHostMethod(kProbe, "answer", HostSignature::VoidInt).value, 42);
-    const auto failed = callHostMethod(kProbe, "failsWithInt", HostSignature::VoidInt);
+    EXPECT_EQ(callJavaStaticMethod(kProbe, "answer", lark::HostSignature::VoidInt).value, 42);
+    const auto failed = callJavaStaticMethod(kProbe, "failsWithInt", lark::HostSignature::VoidInt);
     EXPECT_TRUE(failed.found);
     EXPECT_EQ(failed.value, 0);
     larktest::expectNoPendingException();
-    EXPECT_TRUE(callHostMethod(kProbe, "fails", HostSignature::VoidVoid).found);
+    EXPECT_TRUE(callJavaStaticMethod(kProbe, "fails", lark::HostSignature::VoidVoid).found);
     larktest::expectNoPendingException();
-    EXPECT_FALSE(callHostMethod(kProbe, "instanceAnswer", HostSignature::VoidInt).found);
     EXPECT_FALSE(
-        callHostMethod("org/larkspan/cube/NoSuchClass", "answer", HostSignature::VoidInt).found);
+        callJavaStaticMethod(kProbe, "instanceAnswer", lark::HostSignature::VoidInt).found);
+    EXPECT_FALSE(callJavaStaticMethod("org/larkspan/cube/NoSuchClass", "answer",
+                                      lark::HostSignature::VoidInt)
+                     .found);
     larktest::expectNoPendingException();
 }
 

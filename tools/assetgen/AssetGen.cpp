@@ -3,7 +3,7 @@
 #include <deque>
 #include <future>
 
-#include "game/AssetList.h"
+#include "game/content/AssetList.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/PngWriter.h"
 #include "tools/common/FileIo.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/AssetList.h"
-#include "game/CubeShapes.h"
+#include "game/content/AssetList.h"
+#include "game/rules/CubeShapes.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/PieceArt.h"
 #include "tools/assetgen/TextRenderer.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "game/AssetList.h"
-#include "game/CubeShapes.h"
+#include "game/content/AssetList.h"
+#include "game/rules/CubeShapes.h"
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/PieceArt.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/AssetList.h"
+#include "game/content/AssetList.h"
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/PieceArt.h"

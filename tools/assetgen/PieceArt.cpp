@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/CubeShapes.h"
+#include "game/rules/CubeShapes.h"
 #include "tools/assetgen/Palette.h"
 
 namespace lark::art {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "game/AssetList.h"
+#include "game/content/AssetList.h"
 #include "tools/soundgen/Effects.h"
 #include "tools/soundgen/Mp3Encoder.h"
 #include "tools/soundgen/Music.h"

@@ -4,11 +4,11 @@
 #include <map>
 #include <optional>
 
-#include "game/Convert.h"
-#include "game/CubeShapes.h"
-#include "game/HCSVFile.h"
-#include "game/StageReader.h"
-#include "game/StageSolver.h"
+#include "game/rules/Convert.h"
+#include "game/rules/CubeShapes.h"
+#include "game/rules/HCSVFile.h"
+#include "game/rules/StageReader.h"
+#include "game/rules/StageSolver.h"
 
 namespace stagecheck {
 

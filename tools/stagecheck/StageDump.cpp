@@ -1,8 +1,8 @@
 #include "StageDump.h"
 
 #include "engine/services/EventLog.h"
-#include "game/HCSVFile.h"
-#include "game/StageReader.h"
+#include "game/rules/HCSVFile.h"
+#include "game/rules/StageReader.h"
 
 namespace stagecheck {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <map>
 
-#include "game/CubeShapes.h"
-#include "game/StageSolver.h"
+#include "game/rules/CubeShapes.h"
+#include "game/rules/StageSolver.h"
 
 namespace stagegen {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Figures.h"
-#include "game/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 namespace stagegen {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "game/AssetList.h"
+#include "game/content/AssetList.h"
 #include "tests/tools/assetgen/PngReader.h"
 #include "tools/assetgen/AssetGen.h"
 #include "tools/assetgen/Pictures.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/AssetList.h"
-#include "game/CubeShapes.h"
+#include "game/content/AssetList.h"
+#include "game/rules/CubeShapes.h"
 #include "tests/tools/assetgen/PngReader.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/AssetList.h"
+#include "game/content/AssetList.h"
 #include "tools/soundgen/Process.h"
 #include "tools/soundgen/SoundGen.h"
 #include "tools/soundgen/WavFile.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/AssetList.h"
+#include "game/content/AssetList.h"
 #include "tools/soundgen/Music.h"
 
 namespace lark::sound {

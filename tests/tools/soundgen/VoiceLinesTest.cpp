@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "game/AssetList.h"
+#include "game/content/AssetList.h"
 #include "tools/soundgen/Effects.h"
 #include "tools/soundgen/Speech.h"
 #include "tools/soundgen/VoiceLines.h"

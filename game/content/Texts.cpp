@@ -1,0 +1,53 @@
+#include "game/content/Texts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kLanguages = {"TW", "CN", "EN"};
+
+/// The position of a language among the three; nothing for any other value.
+std::optional<std::size_t> languageIndex(std::string_view language) {
+    for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+        if (language == kLanguages[i])
+            return i;
+    }
+    return std::nullopt;
+}
+
+struct PurchaseWords {
+    std::string_view before;
+    std::string_view after;
+    std::string_view title;
+};
+
+constexpr std::array<std::array<std::string_view, 3>, 3> kZoneNames = {{
+    {"簡單:", "普通:", "困難:"},
+    {"简单:", "普通:", "困难:"},
+    {"EASY:", "NORMAL:", "HARD:"},
+}};
+
+constexpr std::array<PurchaseWords, 3> kPurchaseWords = {{
+    {"恭喜獲得", "金幣", "訊息"},
+    {"恭喜获得", "金币", "讯息"},
+    {"Received ", " coins", "Message"},
+}};
+
+}  // namespace
+
+std::string stageTitlePrefix(std::string_view language, int zone) {
+    const auto index = languageIndex(language);
+    if (!index || zone < 1 || zone > 3)
+        return {};
+    return std::string(kZoneNames[*index][static_cast<std::size_t>(zone - 1)]);
+}
+
+std::optional<BoxText> purchaseMessage(int coins, std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    const PurchaseWords& words = kPurchaseWords[*index];
+    return BoxText{std::string(words.before) + std::to_string(coins) + std::string(words.after),
+                   std::string(words.title)};
+}

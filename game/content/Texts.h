@@ -1,0 +1,21 @@
+#pragma once
+
+/// The player-facing texts that follow the language, in traditional Chinese ("TW"),
+/// simplified Chinese ("CN") and English ("EN"). A language is tested against the three
+/// codes in that order; any other value selects no text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// A message box's text and title.
+struct BoxText {
+    std::string text;
+    std::string title;
+};
+
+/// The zone's name before a stage number, such as "EASY:"; "" for another language or zone.
+std::string stageTitlePrefix(std::string_view language, int zone);
+
+/// The box that confirms a purchase of `coins`; none for another language.
+std::optional<BoxText> purchaseMessage(int coins, std::string_view language);

@@ -1,0 +1,34 @@
+#include "game/record/ZonePages.h"
+
+#include "game/content/Zones.h"
+#include "game/record/GameData.h"
+#include "game/rules/StageReader.h"
+
+namespace {
+int* pageCountField(int zone) {
+    GameData* data = GameData::getInstance();
+    switch (zone) {
+        case 1:
+            return &data->pageCountZone1;
+        case 2:
+            return &data->pageCountZone2;
+        case 3:
+            return &data->pageCountZone3;
+        default:
+            return nullptr;
+    }
+}
+}  // namespace
+
+int countZonePages(int zone) {
+    int* field = pageCountField(zone);
+    if (field == nullptr)
+        return 0;
+    *field = readZonePageCount(zone);
+    return *field;
+}
+
+int lastStageOf(int zone) {
+    const int* field = pageCountField(zone);
+    return field != nullptr ? *field * board::kStagesPerPage : 0;
+}

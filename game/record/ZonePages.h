@@ -1,0 +1,9 @@
+#pragma once
+
+/// The page counts of the zones in the player record, which the screens share.
+
+/// Counts a zone's complete pages from its file into the player record, as the zone screen
+/// does. Returns the count (0 for a zone outside 1 to 3).
+int countZonePages(int zone);
+/// The last stage offered in a zone: 20 times its recorded page count; 0 for other zones.
+int lastStageOf(int zone);

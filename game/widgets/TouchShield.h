@@ -1,0 +1,12 @@
+#pragma once
+
+/// Makes a dialog modal for touches: it takes every touch that reaches it, whether or not
+/// its pictures loaded, so nothing beneath it can be moved while it is open.
+
+namespace lark {
+class Node;
+}
+
+/// Binds a swallowing touch listener to `dialog`. Its own buttons, drawn above it, are still
+/// asked first.
+void takeEveryTouch(lark::Node* dialog);

@@ -1,0 +1,52 @@
+// The texts that follow the language, chosen by testing TW, CN and EN in that order.
+#include "game/content/Texts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MessageCase {
+    const char* language;
+    int coins;
+    const char* text;  // null: no box
+    const char* title;
+};
+
+TEST(TextsTest, PurchaseMessageTextAndTitleFollowTheLanguage) {
+    const MessageCase cases[] = {
+        {"TW", 945, "恭喜獲得945金幣", "訊息"},
+        {"TW", 300, "恭喜獲得300金幣", "訊息"},
+        {"CN", 1725, "恭喜获得1725金币", "讯息"},
+        {"EN", 60000, "Received 60000 coins", "Message"},
+        {"EN", 300, "Received 300 coins", "Message"},
+        {"NONE", 300, nullptr, nullptr},
+        {"tw", 300, nullptr, nullptr},
+        {"", 300, nullptr, nullptr},
+    };
+    for (const MessageCase& c : cases) {
+        const auto message = purchaseMessage(c.coins, c.language);
+        if (c.text == nullptr) {
+            EXPECT_FALSE(message) << c.language;
+            continue;
+        }
+        ASSERT_TRUE(message) << c.language;
+        EXPECT_EQ(message->text, c.text);
+        EXPECT_EQ(message->title, c.title);
+    }
+}
+
+TEST(TextsTest, StageTitlePrefixFollowsLanguageAndZone) {
+    const struct {
+        const char* language;
+        int zone;
+        const char* prefix;
+    } cases[] = {
+        {"TW", 1, "簡單:"},   {"TW", 3, "困難:"}, {"CN", 1, "简单:"}, {"CN", 2, "普通:"},
+        {"EN", 2, "NORMAL:"}, {"EN", 3, "HARD:"}, {"EN", 0, ""},      {"EN", 4, ""},
+        {"NONE", 1, ""},      {"en", 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stageTitlePrefix(c.language, c.zone), c.prefix) << c.language << c.zone;
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "tests/game/play/GameSceneFixture.h"
+
+#include "engine/core/Scene.h"
+#include "engine/services/KeyValueStore.h"
+#include "game/content/Zones.h"
+#include "game/flow/Navigation.h"
+#include "game/record/GameData.h"
+#include "game/rules/BoardRules.h"
+#include "tests/game/play/ScenePictures.h"
+
+namespace larktest {
+
+void GameSceneTest::SetUp() {
+    EngineTest::SetUp();
+    GameData::getInstance()->resetRunFields();
+    // Most tests play past the one-time training picture; the training test clears this.
+    lark::KeyValueStore::getInstance().setIntegerForKey("isTrainingAlready", 1);
+    lark::KeyValueStore::getInstance().flush();
+    writeScenePictures(assets());
+}
+
+void GameSceneTest::writeZone(int zone, const std::vector<testing_stage::StageText>& stages) {
+    std::string text;
+    for (const auto& stage : stages)
+        text += stage.text();
+    writeTextFile(assets() / zoneStageFile(zone), text);
+}
+
+GameScene* GameSceneTest::openStage(int zone, int stage) {
+    director().runWithScene(createGameSceneAt(zone, stage));
+    runFrames(2);  // the first frame starts the scene, the second builds the stage
+    scene_ = GameScene::getInstance();
+    return scene_;
+}
+
+SpriteCube* GameSceneTest::piece(int tag) const {
+    return scene_ != nullptr ? dynamic_cast<SpriteCube*>(scene_->getChildByTag(tag)) : nullptr;
+}
+
+lark::Vec2 GameSceneTest::grabPoint(int tag) const {
+    const SpriteCube* cube = piece(tag);
+    // The reference cell's centre: 35 px right of and above the position, whatever the turn.
+    return cube->getPosition() + lark::Vec2{35, 35};
+}
+
+void GameSceneTest::dragPiece(int tag, float dx, float dy, int steps) {
+    const lark::Vec2 from = grabPoint(tag);
+    touchDown(from.x, from.y);
+    runFrames(1);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove(from.x + dx * t, from.y + dy * t);
+        runFrames(1);
+    }
+    touchUp(from.x + dx, from.y + dy);
+    runFrames(1);
+}
+
+void GameSceneTest::tapPiece(int tag) {
+    const lark::Vec2 at = grabPoint(tag);
+    tap(at.x, at.y);
+}
+
+void GameSceneTest::movePieceTo(int tag, int row, int col) {
+    const SpriteCube* cube = piece(tag);
+    dragPiece(tag, static_cast<float>(board::cellX(col)) - cube->getPositionX(),
+              static_cast<float>(board::cellY(row)) - cube->getPositionY());
+}
+
+}  // namespace larktest

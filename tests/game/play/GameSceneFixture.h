@@ -1,0 +1,37 @@
+#pragma once
+
+// A game scene on the null backend, with stage files written by the test and every picture
+// the scene loads present at its real size.
+
+#include <string>
+#include <vector>
+
+#include "game/play/GameScene.h"
+#include "game/play/SpriteCube.h"
+#include "tests/game/rules/StageText.h"
+#include "tests/support/EngineTest.h"
+
+namespace larktest {
+
+class GameSceneTest : public EngineTest {
+  protected:
+    void SetUp() override;
+
+    /// Writes the zone's stage file from stage texts (stage 1 first).
+    void writeZone(int zone, const std::vector<testing_stage::StageText>& stages);
+    /// Opens the game scene on a stage and runs the frame that builds it.
+    GameScene* openStage(int zone, int stage);
+
+    SpriteCube* piece(int tag) const;
+    /// The centre of a piece's reference cell, where a finger would take it.
+    lark::Vec2 grabPoint(int tag) const;
+    /// Drags a piece by (dx, dy) through the touch path and releases it.
+    void dragPiece(int tag, float dx, float dy, int steps = 4);
+    void tapPiece(int tag);
+    /// Drags a piece so its reference cell lands on a board cell.
+    void movePieceTo(int tag, int row, int col);
+
+    GameScene* scene_ = nullptr;
+};
+
+}  // namespace larktest

@@ -1,0 +1,455 @@
+#include "game/play/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Audio.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MessageBox.h"
+#include "game/dialogs/ResultLayer.h"
+#include "game/flow/Navigation.h"
+#include "game/record/GameData.h"
+#include "tests/game/play/GameSceneFixture.h"
+
+namespace {
+
+using testing_stage::StageText;
+
+class GameSceneTest : public larktest::GameSceneTest {
+  protected:
+    /// One target cell at the bottom-left and a one-cell piece far above it.
+    static StageText oneCellStage(int n) {
+        return StageText(std::to_string(n)).logic(11, 0, "100").logic(2, 5, "1").answer(11, 0, "1");
+    }
+    void writeSimpleZone(int stages) {
+        std::vector<StageText> all;
+        for (int n = 1; n <= stages; ++n)
+            all.push_back(oneCellStage(n));
+        writeZone(1, all);
+    }
+    void clearCurrentStage() {
+        movePieceTo(101, 11, 0);
+        runSeconds(0.4);
+    }
+    /// Presses the result dialog's Next button through the touch path.
+    void pressNext() { tap(360 + 150, 568 - 228); }
+    GameData& data() { return *GameData::getInstance(); }
+};
+
+TEST_F(GameSceneTest, TagsFollowTheScanOrderFromTheBottomRow) {
+    writeZone(1, {StageText("1")
+                      .logic(0, 9, "7")
+                      .logic(11, 0, "3")
+                      .logic(5, 2, "12_35")
+                      .logic(5, 3, "4")
+                      .logic(6, 0, "12_")
+                      .logic(10, 4, "100")
+                      .logic(10, 5, "0100")
+                      .logic(9, 9, "-3")});
+    ASSERT_NE(openStage(1, 1), nullptr);
+    const std::vector<std::pair<int, int>> expected = {{101, 3},  {102, 12}, {103, 12},
+                                                       {104, 35}, {105, 4},  {106, 7}};
+    for (const auto& [tag, pieceNo] : expected) {
+        ASSERT_NE(piece(tag), nullptr) << tag;
+        EXPECT_EQ(piece(tag)->getCubeNo(), pieceNo) << tag;
+    }
+    EXPECT_EQ(scene_->pieceCount, 6);
+    EXPECT_EQ(scene_->targetCount, 2);  // "0100" is drawn but never counts for the win
+    EXPECT_EQ(piece(102)->getPosition(), (lark::Vec2{10, 548}));  // "12_" makes one piece
+    EXPECT_EQ(piece(103)->getPosition(), (lark::Vec2{150, 618}));
+    EXPECT_EQ(piece(104)->getPosition(), piece(103)->getPosition());
+    EXPECT_EQ(piece(201)->getImageName(), "images/LogicMap/100.png");
+    EXPECT_EQ(scene_->gameStatus, GameStatus::Playing);
+}
+
+TEST_F(GameSceneTest, ErrorsInTheStageFileShowBoxesAndBuildTheRest) {
+    // Stage 1's header names block 2, which is built instead; its 101 is skipped.
+    writeZone(1, {StageText("2").logic(11, 0, "3"),
+                  StageText("2").logic(11, 0, "101").logic(11, 1, "5")});
+    openStage(1, 1);
+    auto& boxes = lark::messageBoxes();
+    ASSERT_TRUE(boxes.isShowing());
+    EXPECT_EQ(boxes.current()->getMessage(), "記錄與取得關卡不同");
+    EXPECT_EQ(boxes.waitingCount(), 1u);  // then "logicMap出現不合的編號"
+    EXPECT_EQ(scene_->pieceCount, 1);
+    EXPECT_EQ(piece(101)->getCubeNo(), 5);
+}
+
+TEST_F(GameSceneTest, StageTitleFollowsLanguageAndZone) {
+    std::vector<StageText> stages;
+    for (int n = 1; n <= 15; ++n)
+        stages.push_back(oneCellStage(n));
+    writeZone(2, stages);
+    data().language = "CN";
+    openStage(2, 15);
+    EXPECT_EQ(scene_->stageTitleLabel->getString(), "普通:15");
+}
+
+TEST_F(GameSceneTest, TapTurnsWithinTwentyPixelsAndDragsBeyond) {
+    // Piece 4: one column wide, three rows high.
+    writeZone(1, {StageText("1").logic(3, 3, "4").logic(11, 9, "100")});
+    openStage(1, 1);
+    SpriteCube* cube = piece(101);
+    const lark::Vec2 start = cube->getPosition();
+    dragPiece(101, 20, -20);
+    EXPECT_EQ(cube->getRotation(), 90);
+    EXPECT_EQ(cube->getAnchorPoint(), (lark::Vec2{1, 0}));
+    EXPECT_EQ(cube->getPosition(), start);
+    EXPECT_EQ(events("effect").back().text("file"), "sound/Rotate.wav");
+
+    dragPiece(101, 21, 0);
+    EXPECT_EQ(cube->getRotation(), 90);
+    EXPECT_EQ(cube->getPosition(), start);  // 21 px is not a tap, and snaps back
+
+    dragPiece(101, 0, -22);
+    EXPECT_EQ(cube->getRotation(), 90);
+    EXPECT_EQ(cube->getPosition(), start);
+}
+
+TEST_F(GameSceneTest, FourTapsBringThePieceBackToItsFirstLook) {
+    writeZone(1, {StageText("1").logic(3, 3, "12").logic(11, 9, "100")});
+    openStage(1, 1);
+    SpriteCube* cube = piece(101);
+    const lark::Vec2 start = cube->getPosition();
+    const lark::Vec2 anchors[] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        tapPiece(101);
+        EXPECT_EQ(cube->getRotation(), 90.0f * static_cast<float>(i + 1));
+        EXPECT_EQ(cube->getAnchorPoint(), anchors[i]);
+        EXPECT_EQ(cube->getPosition(), start);
+        EXPECT_EQ(cube->getOpacity(), 255);
+    }
+    EXPECT_FALSE(scene_->isTouching);
+}
+
+TEST_F(GameSceneTest, DropsSnapToTheNearestCellAndStayOnTheBoard) {
+    writeZone(1, {StageText("1").logic(5, 5, "1").logic(5, 0, "5").logic(11, 9, "100")});
+    openStage(1, 1);
+    const struct {
+        int tag;
+        float x, y;
+        lark::Vec2 expected;
+    } drops[] = {
+        {102, 44, 400, {10, 408}},   {102, 45, 400, {80, 408}},   {102, 620, 400, {640, 408}},
+        {102, 900, 400, {640, 408}}, {102, 300, 100, {290, 198}}, {102, 300, 1100, {290, 968}},
+        {101, 600, 400, {500, 408}},  // three columns wide: ends at 710
+    };
+    for (const auto& drop : drops) {
+        SpriteCube* cube = piece(drop.tag);
+        dragPiece(drop.tag, drop.x - cube->getPositionX(), drop.y - cube->getPositionY());
+        EXPECT_EQ(cube->getPosition(), drop.expected) << drop.x << "," << drop.y;
+    }
+}
+
+TEST_F(GameSceneTest, ATurnAtTheRightEdgeKeepsTheTurnedPieceOnTheBoard) {
+    // Piece 4 is one column wide and three rows high; turned once it spans three columns.
+    writeZone(1, {StageText("1").logic(5, 9, "4").logic(11, 0, "100")});
+    openStage(1, 1);
+    tapPiece(101);
+    SpriteCube* cube = piece(101);
+    EXPECT_EQ(cube->getRotation(), 90);
+    EXPECT_EQ(cube->getPosition(), (lark::Vec2{500, static_cast<float>(board::cellY(5))}));
+    dragPiece(101, 0, 500);  // one row high now, so it may go up to the top row
+    EXPECT_EQ(cube->getPosition(), (lark::Vec2{500, 968}));
+}
+
+TEST_F(GameSceneTest, WinComesThreeTenthsOfASecondAfterTheRelease) {
+    writeSimpleZone(3);
+    openStage(1, 1);
+    movePieceTo(101, 11, 0);
+    EXPECT_EQ(scene_->gameStatus, GameStatus::Playing);
+    runSeconds(0.2);
+    EXPECT_EQ(scene_->gameStatus, GameStatus::Playing);
+    runSeconds(0.15);
+    // State 3 lasted one frame: the completion ran and the next stage is being built.
+    EXPECT_EQ(events("log").back().text("text"), "過關囉");
+    EXPECT_EQ(data().currentStage, 2);
+}
+
+TEST_F(GameSceneTest, WinWithOverlapAndAPieceOnANonTargetCell) {
+    // Targets: a 2x2 square at rows 10-11, columns 0-1. Piece 28 (square) covers it; piece 1
+    // lies on a target too (overlap) and piece 3 on a non-target cell.
+    writeZone(1, {StageText("1")
+                      .logic(10, 0, "100")
+                      .logic(10, 1, "100")
+                      .logic(11, 0, "100")
+                      .logic(11, 1, "100")
+                      .logic(2, 0, "28")
+                      .logic(2, 4, "1")
+                      .logic(2, 7, "3"),
+                  oneCellStage(2)});
+    openStage(1, 1);
+    movePieceTo(102, 11, 1);  // piece 1 onto a target
+    movePieceTo(103, 8, 5);   // piece 3 off the figure
+    EXPECT_FALSE(scene_->isWinCheckEx());
+    movePieceTo(101, 11, 0);
+    EXPECT_TRUE(scene_->isWinCheckEx());
+    runSeconds(0.4);
+    EXPECT_EQ(data().currentStage, 2);
+}
+
+TEST_F(GameSceneTest, ASecondWinningReleaseDoesNotClearTheNextStageToo) {
+    writeZone(1, {StageText("1").logic(11, 0, "100").logic(2, 5, "28").logic(0, 0, "1"),
+                  oneCellStage(2), oneCellStage(3)});
+    openStage(1, 1);
+    movePieceTo(101, 11, 0);
+    tapPiece(101);  // a square turned on the figure still covers it
+    runSeconds(1);
+    EXPECT_EQ(data().currentStage, 2);
+    EXPECT_EQ(scene_->gameStatus, GameStatus::Playing);
+    int clears = 0;
+    for (const auto& e : events("log"))
+        clears += e.text("text") == "過關囉";
+    EXPECT_EQ(clears, 1);
+}
+
+TEST_F(GameSceneTest, CancelledTouchEndsTheHold) {
+    writeSimpleZone(1);
+    openStage(1, 1);
+    const lark::Vec2 at = grabPoint(101);
+    touchDown(at.x, at.y);
+    touchMove(at.x + 100, at.y - 30);
+    EXPECT_TRUE(scene_->isTouching);
+    EXPECT_EQ(piece(101)->getOpacity(), 150);
+    touchCancel();
+    EXPECT_FALSE(scene_->isTouching);
+    EXPECT_EQ(piece(101)->getOpacity(), 255);
+    EXPECT_EQ(piece(101)->getPosition(), (lark::Vec2{430, 828}));  // snapped, not turned
+    EXPECT_EQ(piece(101)->getRotation(), 0);
+}
+
+TEST_F(GameSceneTest, OnlyOnePieceIsHeldAtATime) {
+    writeZone(1, {StageText("1").logic(2, 1, "1").logic(2, 6, "1").logic(11, 9, "100")});
+    openStage(1, 1);
+    const lark::Vec2 a = grabPoint(101), b = grabPoint(102);
+    touchDown(a.x, a.y, 1);
+    touchDown(b.x, b.y, 2);
+    touchMove(b.x + 200, b.y, 2);
+    EXPECT_EQ(piece(102)->getPositionX(), board::cellX(6));
+    touchUp(a.x, a.y, 1);
+    EXPECT_FALSE(scene_->isTouching);
+}
+
+TEST_F(GameSceneTest, TrainingPictureOnlyOnTheFirstStageEverOpened) {
+    lark::KeyValueStore::getInstance().setIntegerForKey("isTrainingAlready", 0);
+    writeSimpleZone(3);
+    openStage(1, 1);
+    ASSERT_NE(scene_->trainingButton, nullptr);
+    EXPECT_TRUE(scene_->trainingButton->isVisible());
+    EXPECT_EQ(lark::KeyValueStore::getInstance().getIntegerForKey("isTrainingAlready", 0), 1);
+    tap(360, 568);
+    EXPECT_FALSE(scene_->trainingButton->isVisible());
+    clearCurrentStage();
+    director().runWithScene(createGameSceneAt(1, 2));
+    runFrames(2);
+    EXPECT_EQ(GameScene::getInstance()->trainingButton, nullptr);
+}
+
+TEST_F(GameSceneTest, BackKeyIsBlockedRightAfterTheVideoAdButton) {
+    writeSimpleZone(1);
+    openStage(1, 1);
+    scene_->menuOnBtnVideoAds(nullptr);
+    const auto calls = events("host_call");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text("method"), "showUnityAds");
+    runSeconds(0.3);
+    pressBack();
+    runFrames(1);
+    EXPECT_EQ(events("log").back().text("text"), "阻擋成功");
+    EXPECT_EQ(director().getRunningScene()->getChildren().back(), scene_);
+    runSeconds(0.3);
+    pressBack();
+    runFrames(1);
+    EXPECT_NE(director().getRunningScene()->getChildren().back()->getClassName(), "GameScene");
+}
+
+TEST_F(GameSceneTest, TheFirstVideoAdPressEndsTheBlockAndOtherKeysDoNothing) {
+    writeSimpleZone(1);
+    openStage(1, 1);
+    scene_->menuOnBtnVideoAds(nullptr);
+    runSeconds(0.3);
+    scene_->menuOnBtnVideoAds(nullptr);
+    EXPECT_EQ(events("host_call").size(), 2u);
+    for (const auto kind : {lark::InputEvent::Kind::KeyDown, lark::InputEvent::Kind::KeyUp}) {
+        lark::InputEvent event;
+        event.kind = kind;
+        event.key = lark::KeyCode::Menu;
+        director().handleInput(event);
+    }
+    runSeconds(0.25);  // 0.55 s after the first press: its callback has lifted the block
+    EXPECT_EQ(director().getRunningScene()->getChildren().back(), scene_);
+    pressBack();
+    runFrames(1);
+    EXPECT_EQ(GameScene::getInstance(), nullptr);
+    for (const auto& e : events("log"))
+        EXPECT_NE(e.text("text"), "阻擋成功");
+}
+
+TEST_F(GameSceneTest, ResultBackLeavesForStageSelectionWithTheMusicResumed) {
+    writeSimpleZone(3);
+    openStage(1, 1);
+    clearCurrentStage();
+    ASSERT_TRUE(lark::Audio::getInstance().isMusicPaused());
+    tap(360 - 140, 568 - 228);
+    EXPECT_EQ(GameScene::getInstance(), nullptr);
+    EXPECT_TRUE(lark::Audio::getInstance().isMusicPlaying());
+    EXPECT_EQ(data().getUserStage(1), 2);  // saved when the dialog opened
+}
+
+TEST_F(GameSceneTest, BackKeyUnderTheResultLeavesTheMusicPaused) {
+    writeSimpleZone(3);
+    openStage(1, 1);
+    clearCurrentStage();
+    pressBack();
+    runFrames(1);
+    EXPECT_EQ(GameScene::getInstance(), nullptr);
+    EXPECT_TRUE(lark::Audio::getInstance().isMusicPaused());
+}
+
+TEST_F(GameSceneTest, ProgressRisesOnlyWhenTheClearedStageIsTheHighestOpen) {
+    writeSimpleZone(20);
+    data().setUserStageDiff(1, 6);  // stage 7 is the highest open
+    openStage(1, 5);
+    clearCurrentStage();
+    EXPECT_EQ(data().getUserStage(1), 7);
+    EXPECT_EQ(data().currentStage, 6);
+    pressNext();
+    clearCurrentStage();  // stage 6
+    pressNext();
+    clearCurrentStage();  // stage 7
+    EXPECT_EQ(data().getUserStage(1), 8);
+    EXPECT_EQ(data().currentStage, 8);
+}
+
+TEST_F(GameSceneTest, ClearingShowsTheResultAndBuildsTheNextStageBeneath) {
+    writeSimpleZone(20);
+    data().language = "TW";
+    openStage(1, 1);
+    clearCurrentStage();
+    auto* result = dynamic_cast<ResultLayer*>(scene_->getChildren().back());
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(scene_->isResultShown);
+    EXPECT_TRUE(lark::Audio::getInstance().isMusicPaused());
+    EXPECT_EQ(scene_->pieceCount, 1);
+    ASSERT_NE(piece(101), nullptr);
+    EXPECT_EQ(piece(101)->getPosition(), (lark::Vec2{360, 828}));  // the new stage's piece
+    pressNext();
+    EXPECT_FALSE(scene_->isResultShown);
+    EXPECT_TRUE(lark::Audio::getInstance().isMusicPlaying());
+    EXPECT_EQ(dynamic_cast<ResultLayer*>(scene_->getChildren().back()), nullptr);
+}
+
+TEST_F(GameSceneTest, ResultVoiceComesAfterSevenTenthsUnlessClosedFirst) {
+    writeSimpleZone(3);
+    openStage(1, 1);
+    clearCurrentStage();  // 0.4 s have passed since the result opened at 0.3 s
+    auto voices = [this] {
+        int count = 0;
+        for (const auto& e : events("effect"))
+            count += e.text("file").starts_with("sound/gm30");
+        return count;
+    };
+    EXPECT_EQ(voices(), 0);
+    runSeconds(0.7);
+    EXPECT_EQ(voices(), 1);
+    clearCurrentStage();
+    dynamic_cast<ResultLayer*>(scene_->getChildren().back())->menuOnBtnNextStage(nullptr);
+    runSeconds(1);
+    EXPECT_EQ(voices(), 1);
+}
+
+TEST_F(GameSceneTest, InterstitialOnEveryFifthStageFromTwelve) {
+    writeSimpleZone(40);
+    data().setUserStageDiff(1, 40);
+    const struct {
+        int stage;
+        bool interstitial;
+    } cases[] = {{2, false}, {7, false}, {11, false}, {12, true}, {13, false}, {17, true}};
+    for (const auto& c : cases) {
+        lark::EventLog::getInstance().clear();
+        openStage(1, c.stage);
+        movePieceTo(101, 11, 0);
+        runSeconds(0.7);
+        int requests = 0;
+        for (const auto& e : events("host_call"))
+            requests += e.text("method") == "displayInterstitial";
+        EXPECT_EQ(requests, c.interstitial ? 1 : 0) << c.stage;
+    }
+}
+
+TEST_F(GameSceneTest, MusicButtonActsOnTheVolumeOnly) {
+    writeSimpleZone(1);
+    data().setIsMusicOn(0);
+    openStage(1, 1);
+    EXPECT_EQ(events("music").at(0).text("op"), "play");
+    EXPECT_EQ(scene_->musicButton->getNormalImage(), "images/MusicBtnOff.png");
+    scene_->menuOnBtnMusic(nullptr);
+    EXPECT_EQ(data().getIsMusicOn(), 1);
+    EXPECT_EQ(lark::Audio::getInstance().getBackgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(scene_->musicButton->getNormalImage(), "images/MusicBtnOn.png");
+    EXPECT_EQ(events("music").size(), 1u);  // not restarted
+    scene_->menuOnBtnSound(nullptr);
+    EXPECT_EQ(data().getIsSoundOn(), 0);
+    EXPECT_EQ(lark::Audio::getInstance().getEffectsVolume(), 0.0f);
+}
+
+TEST_F(GameSceneTest, BothMusicTracksAreChosen) {
+    writeSimpleZone(1);
+    int first = 0, second = 0;
+    for (int i = 0; i < 40; ++i) {
+        lark::EventLog::getInstance().clear();
+        openStage(1, 1);
+        const std::string track = events("music").at(0).text("file");
+        first += track == "music/GameSceneMusic01.mp3";
+        second += track == "music/GameSceneMusic02.mp3";
+    }
+    EXPECT_GT(first, 5);
+    EXPECT_GT(second, 5);
+    EXPECT_EQ(first + second, 40);
+}
+
+TEST_F(GameSceneTest, CoinLabelFollowsTheBalanceWithinAFrame) {
+    writeSimpleZone(1);
+    openStage(1, 1);
+    EXPECT_EQ(scene_->coinLabel->getString(), "300");
+    data().setUserCoinDiff(945);
+    runFrames(1);
+    EXPECT_EQ(scene_->coinLabel->getString(), "1245");
+    EXPECT_FALSE(data().coinsChanged);
+}
+
+// The states keep the numbers the stage logic counts in, and run reset, playing, cleared,
+// reset: one completion per cleared stage.
+TEST_F(GameSceneTest, StatesCycleFromResetThroughPlayingToClearedAndBack) {
+    static_assert(static_cast<int>(GameStatus::NotStarted) == 0);
+    static_assert(static_cast<int>(GameStatus::Reset) == 1);
+    static_assert(static_cast<int>(GameStatus::Playing) == 2);
+    static_assert(static_cast<int>(GameStatus::Cleared) == 3);
+    writeSimpleZone(3);
+    director().runWithScene(createGameSceneAt(1, 1));
+    auto* scene = GameScene::getInstance();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->gameStatus, GameStatus::Reset);
+    runFrames(2);
+    EXPECT_EQ(scene->gameStatus, GameStatus::Playing);
+    scene_ = scene;
+    movePieceTo(101, 11, 0);
+    runSeconds(0.2);
+    EXPECT_EQ(scene->gameStatus, GameStatus::Playing);  // the win waits 0.3 s
+    runSeconds(0.2);
+    EXPECT_EQ(scene->gameStatus, GameStatus::Playing);  // cleared, reset and the next built
+    EXPECT_EQ(data().currentStage, 2);
+}
+
+TEST_F(GameSceneTest, UnknownZoneShowsTheErrorAndStillBuildsTheScreen) {
+    director().runWithScene(GameScene::createScene());
+    runFrames(2);
+    ASSERT_NE(GameScene::getInstance(), nullptr);
+    EXPECT_EQ(lark::messageBoxes().current()->getMessage(), "從csv取得題目資料錯誤");
+    EXPECT_EQ(GameScene::getInstance()->pieceCount, 0);
+}
+
+}  // namespace

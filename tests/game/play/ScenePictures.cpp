@@ -1,0 +1,49 @@
+#include "tests/game/play/ScenePictures.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/rules/CubeShapes.h"
+#include "tests/support/EngineTest.h"
+
+namespace larktest {
+
+std::pair<int, int> piecePictureCells(int pieceNo) {
+    if (!cubeInTable(pieceNo))
+        return {1, 1};
+    int width = 1, height = 1;
+    for (int s = 0; s < cubeCellCount(pieceNo); ++s) {
+        const int code = kCubeShapeTable[pieceNo - 1][0][s];
+        width = std::max(width, code % 10 + 1);
+        height = std::max(height, code / 10 + 1);
+    }
+    return {width, height};
+}
+
+void writeScenePictures(const std::filesystem::path& root) {
+    for (int n = 1; n <= 99; ++n) {
+        const auto [w, h] = piecePictureCells(n);
+        const std::string file = std::to_string(n) + ".png";
+        writePngHeader(root / "images/LogicMap" / file, 70 * w, 70 * h);
+        writePngHeader(root / "images/LogicMap/Hint" / file, 70 * w, 70 * h);
+    }
+    writePngHeader(root / "images/LogicMap/100.png", 70, 70);
+    for (const char* name :
+         {"images/BackBtn.png", "images/HintBtn.png", "images/VideoAdBtn.png",
+          "images/MusicBtnOn.png", "images/MusicBtnOff.png", "images/SoundBtnOn.png",
+          "images/SoundBtnOff.png", "images/MoneyBG.png", "images/Alpha_108_108.png",
+          "images/GamePageBG2.png", "images/GamePageBG3.png", "images/ResultDlgEN.png",
+          "images/ResultBody.png", "images/ResultHead.png", "images/Star.png", "images/NextBtn.png",
+          "images/BackToChooseStageBtn.png"}) {
+        writePngHeader(root / name, 90, 90);
+    }
+    writePngHeader(root / "images/GamePageBG1.png", 720, 1136);
+    writePngHeader(root / "images/Training.png", 600, 800);
+    writePngHeader(root / "images/ResultDlgTW.png", 640, 900);
+    for (const char* name : {"music/GameSceneMusic01.mp3", "music/GameSceneMusic02.mp3",
+                             "sound/Rotate.wav", "sound/ResultLayer.wav"}) {
+        writeTextFile(root / name, "sound");
+    }
+}
+
+}  // namespace larktest

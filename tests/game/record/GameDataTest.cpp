@@ -1,0 +1,123 @@
+#include "game/record/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/services/KeyValueStore.h"
+#include "engine/ui/MessageBox.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/StoredOnDisk.h"
+
+namespace {
+
+class GameDataTest : public larktest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        data().resetRunFields();
+    }
+    static GameData& data() { return *GameData::getInstance(); }
+    static lark::KeyValueStore& store() { return lark::KeyValueStore::getInstance(); }
+    /// Reopens the store, as a new run of the app would.
+    void restart() {
+        store().close();
+        store().open(dataDir().string());
+        data().resetRunFields();
+    }
+};
+
+TEST_F(GameDataTest, FreshInstallDefaults) {
+    EXPECT_EQ(data().getUserCoin(), 300);
+    for (int zone = 1; zone <= 3; ++zone)
+        EXPECT_EQ(data().getUserStage(zone), 1);
+    EXPECT_EQ(data().getIsMusicOn(), 1);
+    EXPECT_EQ(data().getIsSoundOn(), 1);
+    EXPECT_EQ(data().getUserChar(), 1);
+    EXPECT_EQ(data().language, "NONE");
+    EXPECT_EQ(data().currentZone, 0);
+    EXPECT_FALSE(data().coinsChanged);
+}
+
+TEST_F(GameDataTest, CoinChangesClampAtZeroAndAlwaysWrite) {
+    struct Case {
+        int start;
+        int diff;
+        int expected;
+    };
+    const Case cases[] = {
+        {30, -50, 0},
+        {50, -50, 0},
+        {300, 0, 300},
+        {300, 945, 1245},
+        {10, INT_MIN, 0},
+        {INT_MAX - 5, 100, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.diff));
+        store().setIntegerForKey("iUserCoin", c.start);
+        store().flush();
+        data().coinsChanged = false;
+        lark::EventLog::getInstance().clear();
+        data().setUserCoinDiff(c.diff);
+        EXPECT_EQ(data().getUserCoin(), c.expected);
+        EXPECT_TRUE(data().coinsChanged);
+        EXPECT_EQ(events("store").size(), 1u);
+    }
+}
+
+TEST_F(GameDataTest, ZoneOutsideOneToThreeShowsTheErrorBoxAndYieldsZero) {
+    EXPECT_EQ(data().getUserStage(0), 0);
+    EXPECT_EQ(data().getUserStage(4), 0);
+    auto& boxes = lark::messageBoxes();
+    ASSERT_TRUE(boxes.isShowing());
+    EXPECT_EQ(boxes.current()->getMessage(), "取得玩家關卡錯誤");
+    EXPECT_EQ(boxes.current()->getTitle(), "錯誤");
+    EXPECT_EQ(boxes.waitingCount(), 1u);  // one box per call
+    data().setUserStageDiff(4, 1);
+    data().setUserStageDiff(0, 1);
+    EXPECT_TRUE(events("store").empty());
+    EXPECT_EQ(boxes.waitingCount(), 1u);
+}
+
+TEST_F(GameDataTest, ProgressAdvancesPerZoneAndNeverWraps) {
+    data().setUserStageDiff(2, 1);
+    data().setUserStageDiff(2, 1);
+    EXPECT_EQ(data().getUserStage(1), 1);
+    EXPECT_EQ(data().getUserStage(2), 3);
+    store().setIntegerForKey("iUserStageZone3", INT_MAX);
+    store().flush();
+    data().setUserStageDiff(3, 1);
+    EXPECT_EQ(data().getUserStage(3), INT_MAX);
+}
+
+TEST_F(GameDataTest, EverySetterIsOnDiskBeforeItReturns) {
+    data().setUserCoinDiff(-100);
+    data().setUserStageDiff(1, 4);
+    data().setIsMusicOn(0);
+    data().setIsSoundOn(0);
+    data().setUserChar(3);
+    data().currentZone = 2;
+    data().logoShown = 1;
+    // Read through a connection of its own: the store's buffer must not answer for the disk.
+    const auto onDisk = [this](const char* key) {
+        return larktest::storedInteger(dataDir(), key, -1);
+    };
+    EXPECT_EQ(onDisk("iUserCoin"), 200);
+    EXPECT_EQ(onDisk("iUserStageZone1"), 5);
+    EXPECT_EQ(onDisk("isMusicOn"), 0);
+    EXPECT_EQ(onDisk("isSoundOn"), 0);
+    EXPECT_EQ(onDisk("iUserChar"), 3);
+    restart();
+    EXPECT_EQ(data().getUserCoin(), 200);
+    EXPECT_EQ(data().getUserStage(1), 5);
+    EXPECT_EQ(data().getIsMusicOn(), 0);
+    EXPECT_EQ(data().getIsSoundOn(), 0);
+    EXPECT_EQ(data().getUserChar(), 3);
+    // Run fields start afresh.
+    EXPECT_EQ(data().currentZone, 0);
+    EXPECT_EQ(data().logoShown, 0);
+}
+
+}  // namespace
