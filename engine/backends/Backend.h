@@ -64,7 +64,9 @@ class Renderer {
     virtual TextureId createCanvas() = 0;
     /// Sends the draws that follow into the canvas, sized to the output as it is now and
     /// cleared to transparent, until endCanvas. Only inside a frame; canvases do not nest.
-    virtual void beginCanvas(TextureId canvas) = 0;
+    /// False when it cannot (another canvas open, no offscreen targets): draws then go to
+    /// the frame, and endCanvas must not be called.
+    virtual bool beginCanvas(TextureId canvas) = 0;
     virtual void endCanvas() = 0;
     /// True while the canvas holds a picture drawn at the output's current size.
     virtual bool isCanvasCurrent(TextureId canvas) const = 0;

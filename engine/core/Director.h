@@ -74,7 +74,7 @@ class Director {
     /// The picture may differ from the last one presented: the next frame draws. Nodes,
     /// textures, labels and overlays call it when they change; the window when it is
     /// uncovered or resized.
-    static void notePictureChanged() { ++pictureChanges_; }
+    void notePictureChanged() { ++pictureChanges_; }
     /// Frames that drew and presented a picture.
     std::uint64_t getPresentedFrames() const { return presentedFrames_; }
     /// Delivers one input event: to the overlay while it shows, else to the scene.
@@ -104,7 +104,7 @@ class Director {
     std::uint64_t frames_ = 0;
     std::uint64_t presentedFrames_ = 0;
     // Counts changes to the picture; the frame draws when it moved since the last present.
-    static inline std::uint64_t pictureChanges_ = 0;
+    std::uint64_t pictureChanges_ = 1;  // the first frame always draws
     std::uint64_t presentedChanges_ = 0;
     Renderer* presentedWith_ = nullptr;
     bool displayStats_ = false;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/CanvasCache.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
@@ -124,13 +126,21 @@ class Node : public Ref {
     /// call it; a node that draws something of its own calls it when that changes).
     void markChanged();
 
+    /// A still node rarely changes (a board under moving pieces): its parent draws it, with
+    /// the parent's other still children, once into a canvas at the output's resolution and
+    /// copies that each frame beneath everything else the parent draws. The canvas is drawn
+    /// again only when a still child or a node under one changes, the parent moves, or the
+    /// output changes size.
+    void setStill(bool still);
+    bool isStill() const { return still_; }
+    /// Says this node's still children cover the screen with opaque pixels: their canvas is
+    /// copied without blending, and the frame need not be cleared under it.
+    void setStillChildrenOpaque(bool opaque) { stillOpaque_ = opaque; }
+    /// Times this node's still children were drawn into their canvas.
+    int getStillRedrawCount() const;
+
   protected:
     ~Node() override;
-    /// Marks this node as one that keeps a drawing of its subtree (see CachedNode).
-    void setCachesDrawing() { cachesDrawing_ = true; }
-    /// True once something in this node's subtree changed since clearDrawingStale().
-    bool isDrawingStale() const { return drawingStale_; }
-    void clearDrawingStale() { drawingStale_ = false; }
 
   private:
     template <class T>
@@ -142,6 +152,7 @@ class Node : public Ref {
     }
     void insertSorted(Node* child);
     void detachChild(Node* child, bool cleanup);
+    void drawStillChildren(Renderer* renderer, const AffineTransform& world);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -155,8 +166,11 @@ class Node : public Ref {
     Color3B color_;
     bool visible_ = true;
     bool running_ = false;
-    bool cachesDrawing_ = false;
-    bool drawingStale_ = false;
+    bool still_ = false;
+    bool stillOpaque_ = false;
+    bool stillStale_ = false;  // a still child changed since their canvas was drawn
+    int stillChildren_ = 0;
+    std::unique_ptr<CanvasCache> stillCanvas_;
     int tag_ = -1;
     int z_ = 0;
     std::uint64_t arrival_ = 0;

@@ -10,6 +10,11 @@
 namespace lark {
 
 namespace {
+// The queue may outlive the director at exit.
+void pictureChanged() {
+    if (Director::hasInstance())
+        Director::getInstance()->notePictureChanged();
+}
 constexpr Size kPanel{600, 360};
 constexpr Size kButton{220, 80};
 }  // namespace
@@ -86,7 +91,7 @@ void MessageBoxQueue::openNext() {
     waiting_.pop_front();
     current_ = MessageBox::create(text, title);
     current_->retain();
-    Director::notePictureChanged();
+    pictureChanged();
     EventLog::getInstance().write("message_box", {{"title", title}, {"text", text}});
 }
 
@@ -95,7 +100,7 @@ void MessageBoxQueue::dismiss() {
         return;
     current_->release();
     current_ = nullptr;
-    Director::notePictureChanged();
+    pictureChanged();
     touchId_ = -1;
     pressedOnButton_ = false;
     EventLog::getInstance().write("message_box_closed");
@@ -133,7 +138,7 @@ void MessageBoxQueue::clear() {
     waiting_.clear();
     if (current_ != nullptr) {
         current_->release();
-        Director::notePictureChanged();
+        pictureChanged();
     }
     current_ = nullptr;
     touchId_ = -1;

@@ -58,14 +58,15 @@ TextureId NullRenderer::createCanvas() {
     return id;
 }
 
-void NullRenderer::beginCanvas(TextureId canvas) {
+bool NullRenderer::beginCanvas(TextureId canvas) {
     const auto found = canvases_.find(canvas);
-    if (found == canvases_.end())
-        return;
+    if (found == canvases_.end() || open_ != nullptr)
+        return false;
     open_ = &found->second;
     open_->draws.clear();
     open_->drawnAtSize = outputSize_;
     ++canvasRedraws_;
+    return true;
 }
 
 bool NullRenderer::isCanvasCurrent(TextureId canvas) const {

@@ -31,7 +31,7 @@ class NullRenderer : public Renderer {
     }
     bool saveScreenshot(const std::string& /*path*/) override { return false; }
     TextureId createCanvas() override;
-    void beginCanvas(TextureId canvas) override;
+    bool beginCanvas(TextureId canvas) override;
     void endCanvas() override { open_ = nullptr; }
     bool isCanvasCurrent(TextureId canvas) const override;
     void drawCanvas(TextureId canvas, bool opaque) override;

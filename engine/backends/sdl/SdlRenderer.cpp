@@ -135,10 +135,10 @@ TextureId SdlRenderer::createCanvas() {
     return id;
 }
 
-void SdlRenderer::beginCanvas(TextureId id) {
+bool SdlRenderer::beginCanvas(TextureId id) {
     const auto found = canvases_.find(id);
     if (found == canvases_.end() || !frameOpen_ || openCanvas_ != 0)
-        return;
+        return false;
     Canvas& canvas = found->second;
     canvas.drawn = false;
     canvas.draws.clear();
@@ -153,13 +153,14 @@ void SdlRenderer::beginCanvas(TextureId id) {
         canvas.width = width;
         canvas.height = height;
     }
-    // Without a target the draws simply go to the frame, and the canvas stays undrawn.
+    // Without a target the draws go to the frame, and the canvas stays undrawn.
     if (!canvas.texture || SDL_SetRenderTarget(renderer_, canvas.texture) != 0)
-        return;
+        return false;
     openCanvas_ = id;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
+    return true;
 }
 
 void SdlRenderer::endCanvas() {

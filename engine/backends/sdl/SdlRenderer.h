@@ -40,7 +40,7 @@ class SdlRenderer final : public Renderer {
     void endFrame() override;
     bool saveScreenshot(const std::string& path) override;
     TextureId createCanvas() override;
-    void beginCanvas(TextureId canvas) override;
+    bool beginCanvas(TextureId canvas) override;
     void endCanvas() override;
     bool isCanvasCurrent(TextureId canvas) const override;
     void drawCanvas(TextureId canvas, bool opaque) override;

@@ -6,7 +6,6 @@
 
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
-#include "engine/core/CachedNode.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
@@ -127,21 +126,25 @@ TEST_F(EngineOnSdl, ChineseLabelInksAroundItsPosition) {
 }
 
 // A board as the game has one: an opaque picture over the screen, translucent cells and a
-// label, under a piece.
-Node* boardInto(Node* board) {
+// label, under a piece; still or drawn each frame.
+Node* boardInto(Node* board, bool still) {
+    const auto add = [&](Node* node) {
+        node->setStill(still);
+        board->addChild(node);
+    };
     Sprite* back = Sprite::create("quadrants.png");
     back->setAnchorPoint({0, 0});
     back->setScaleX(720.0f / 80);
     back->setScaleY(1136.0f / 80);
-    board->addChild(back);
+    add(back);
     for (int i = 0; i < 8; ++i) {
         Sprite* cell = Sprite::create("cell.png");
         cell->setPosition(90.0f + 60 * static_cast<float>(i), 500);
-        board->addChild(cell);
+        add(cell);
     }
     Label* label = Label::createWithSystemFont("12", "", 30);
     label->setPosition(360, 1000);
-    board->addChild(label);
+    add(label);
     return board;
 }
 
@@ -159,7 +162,7 @@ bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
 
 TEST_F(EngineOnSdl, ACachedBoardLooksExactlyLikeOneDrawnEachFrame) {
     writeSolidImage(dir_, "cell.png", {255, 255, 255, 100}, 60, 60);
-    Node* direct = boardInto(Node::create());
+    Node* direct = boardInto(Node::create(), false);
     scene_->addChild(direct, 0);
     Sprite* piece = Sprite::create("quadrants.png");
     piece->setPosition(200, 500);
@@ -169,15 +172,15 @@ TEST_F(EngineOnSdl, ACachedBoardLooksExactlyLikeOneDrawnEachFrame) {
     ASSERT_NE(expected, nullptr);
 
     direct->removeFromParent();
-    auto* cached = CachedNode::create();
-    cached->setOpaque(true);
-    scene_->addChild(boardInto(cached), 0);
+    Node* cached = boardInto(Node::create(), true);
+    cached->setStillChildrenOpaque(true);
+    scene_->addChild(cached, 0);
     piece->setPosition(400, 700);
     frame();
     piece->setPosition(200, 500);  // moved back: the board must show where it was
     const auto got = screenshot();
     ASSERT_NE(got, nullptr);
-    EXPECT_EQ(cached->getRedrawCount(), 1);
+    EXPECT_EQ(cached->getStillRedrawCount(), 1);
     EXPECT_TRUE(samePixels(*expected, *got));
 }
 
