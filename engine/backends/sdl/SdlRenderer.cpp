@@ -35,7 +35,11 @@ bool isFullyOpaque(const SDL_Surface& surface) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
-    : display_(std::move(display)), renderer_(display_->renderer()) {}
+    : display_(std::move(display)), renderer_(display_->renderer()), transformed_(renderer_) {
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, image] : textures_)
@@ -88,6 +92,7 @@ void SdlRenderer::releaseTexture(TextureId texture) {
     if (const auto found = textures_.find(texture); found != textures_.end()) {
         SDL_DestroyTexture(found->second.texture);
         textures_.erase(found);
+        transformed_.forget(texture);
     }
     if (const auto found = canvases_.find(texture); found != canvases_.end()) {
         if (openCanvas_ == texture)
@@ -217,7 +222,7 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
         settleClear(solid && upright && b.x <= 0 && b.y <= 0 && b.x + b.w >= window.width &&
                     b.y + b.h >= window.height);
         if (image) {
-            copy(*image, quad, *rect);
+            copy(texture, *image, quad, *rect);
         } else {
             fill(quad, rect->bounds);
         }
@@ -243,15 +248,27 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
                        kQuadIndices.data(), 6);
 }
 
-void SdlRenderer::copy(const Image& image, const TexturedQuad& quad, const RectCopy& rect) {
+void SdlRenderer::copy(TextureId id, const Image& image, const TexturedQuad& quad,
+                       const RectCopy& rect) {
+    const SDL_Rect source = sourcePixels(rect, image.width, image.height);
+    SDL_Texture* ready = nullptr;
+    if (software_) {
+        if (targetsLost_ != display_->targetsLost()) {
+            transformed_.clear();
+            targetsLost_ = display_->targetsLost();
+        }
+        ready = transformed_.get(id, image.texture, source, rect);
+    }
+    SDL_Texture* texture = ready != nullptr ? ready : image.texture;
     const Color4B& tint = quad.color;
     // Opaque pictures at full opacity skip blending, several times cheaper in software.
     const bool opaque = quad.opaque || (image.opaque && tint.a == 255);
-    SDL_SetTextureBlendMode(image.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(image.texture, tint.a);
-    const SDL_Rect source = sourcePixels(rect, image.width, image.height);
-    if (rect.degrees == 0 && rect.flip == SDL_FLIP_NONE) {
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (ready != nullptr) {
+        SDL_RenderCopyF(renderer_, ready, nullptr, &rect.bounds);
+    } else if (rect.degrees == 0 && rect.flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, image.texture, &source, &rect.destination);
     } else {
         SDL_RenderCopyExF(renderer_, image.texture, &source, &rect.destination, rect.degrees,
@@ -272,6 +289,7 @@ void SdlRenderer::endFrame() {
         endCanvas();
     settleClear(false);
     SDL_RenderPresent(renderer_);
+    transformed_.frameDone();
     lastFrame_.swap(frame_);
     frameOpen_ = false;
 }

@@ -16,6 +16,7 @@
 #include "engine/backends/sdl/RectCopy.h"
 #include "engine/backends/sdl/SdlDisplay.h"
 #include "engine/backends/sdl/SdlFonts.h"
+#include "engine/backends/sdl/TransformedCopies.h"
 
 namespace lark {
 
@@ -73,7 +74,7 @@ class SdlRenderer final : public Renderer {
     };
     TextureId adopt(SDL_Surface* surface, int* width, int* height);
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
-    void copy(const Image& image, const TexturedQuad& quad, const RectCopy& copy);
+    void copy(TextureId id, const Image& image, const TexturedQuad& quad, const RectCopy& copy);
     void fill(const TexturedQuad& quad, const SDL_FRect& rect);
     // Clears the frame unless its first draw covers the window opaquely.
     void settleClear(bool coversOpaquely);
@@ -83,6 +84,10 @@ class SdlRenderer final : public Renderer {
     std::shared_ptr<SdlDisplay> display_;
     SDL_Renderer* renderer_;
     SdlFonts fonts_;
+    // Only a software renderer keeps scaled and turned copies ready.
+    bool software_ = false;
+    TransformedCopies transformed_;
+    std::uint64_t targetsLost_ = 0;
     std::unordered_map<TextureId, Image> textures_;
     std::unordered_map<TextureId, Canvas> canvases_;
     TextureId nextId_ = 1;
