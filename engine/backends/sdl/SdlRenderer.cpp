@@ -1,10 +1,11 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <optional>
 
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/QuadVertices.h"
+#include "engine/services/Log.h"
+#include "engine/services/PngInfo.h"
 
 namespace lark {
 
@@ -42,8 +43,10 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, image] : textures_)
-        SDL_DestroyTexture(image.texture);
+    for (auto& [id, image] : textures_) {
+        if (image.texture)
+            SDL_DestroyTexture(image.texture);
+    }
     for (auto& [id, canvas] : canvases_) {
         if (canvas.texture)
             SDL_DestroyTexture(canvas.texture);
@@ -80,7 +83,45 @@ TextureId SdlRenderer::adopt(SDL_Surface* surface, int* width, int* height) {
 }
 
 TextureId SdlRenderer::loadTexture(const std::string& path, int* width, int* height) {
-    return adopt(IMG_Load(path.c_str()), width, height);
+    report(width, 0);
+    report(height, 0);
+    // Only the header now: the pixels are decoded when the picture is first drawn, so
+    // pictures a screen never shows cost nothing.
+    const std::optional<ImageSize> size = readPngSize(path);
+    if (!size)
+        return 0;
+    Image image;
+    image.width = size->width;
+    image.height = size->height;
+    image.path = path;
+    report(width, image.width);
+    report(height, image.height);
+    const TextureId id = nextId_++;
+    textures_.emplace(id, std::move(image));
+    return id;
+}
+
+bool SdlRenderer::decode(Image& image) {
+    if (image.texture)
+        return true;
+    if (image.path.empty())
+        return false;
+    bool opaque = false;
+    SDL_Surface* pixels = readPng(image.path, &opaque);
+    if (pixels && pixels->w == image.width && pixels->h == image.height)
+        image.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    if (pixels)
+        SDL_FreeSurface(pixels);
+    if (!image.texture) {
+        // Said once; the picture then stays blank like a missing one.
+        log("SdlRenderer", "cannot decode picture: " + image.path);
+        image.path.clear();
+        return false;
+    }
+    image.opaque = opaque;
+    image.path.clear();
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 TextureId SdlRenderer::renderText(const std::string& text, const std::string& fontFile, float size,
@@ -90,7 +131,8 @@ TextureId SdlRenderer::renderText(const std::string& text, const std::string& fo
 
 void SdlRenderer::releaseTexture(TextureId texture) {
     if (const auto found = textures_.find(texture); found != textures_.end()) {
-        SDL_DestroyTexture(found->second.texture);
+        if (found->second.texture)
+            SDL_DestroyTexture(found->second.texture);
         textures_.erase(found);
         transformed_.forget(texture);
     }
@@ -207,7 +249,7 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
     const Image* image = nullptr;
     if (texture != 0) {
         const auto found = textures_.find(texture);
-        if (found == textures_.end())
+        if (found == textures_.end() || !decode(found->second))
             return;
         image = &found->second;
     }
@@ -336,11 +378,11 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     if (frameOpen_)
         return false;
     if (display_->headless())
-        return IMG_SavePNG(display_->surface(), path.c_str()) == 0;
+        return writePng(display_->surface(), path);
     SDL_Surface* pixels = redrawAtDesignSize();
     if (!pixels)
         return false;
-    const bool saved = IMG_SavePNG(pixels, path.c_str()) == 0;
+    const bool saved = writePng(pixels, path);
     SDL_FreeSurface(pixels);
     return saved;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-/// The Renderer on an SDL_Renderer: images through SDL_image, texts through SDL_ttf. Quads
+/// The Renderer on an SDL_Renderer: PNG pictures through libpng, texts through SDL_ttf. Quads
 /// whose edges run along the window's axes (upright, quarter-turned, mirrored) are rectangle
 /// copies; any other turn is two triangles through SDL_RenderGeometry.
 
@@ -71,8 +71,12 @@ class SdlRenderer final : public Renderer {
         int height = 0;
         // Every pixel fully opaque: drawn at full opacity it needs no blending.
         bool opaque = false;
+        // The file still to decode at the first draw; empty once decoded or failed.
+        std::string path;
     };
     TextureId adopt(SDL_Surface* surface, int* width, int* height);
+    // Decodes a picture's pixels when first needed; false when it has none to draw.
+    bool decode(Image& image);
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
     void copy(TextureId id, const Image& image, const TexturedQuad& quad, const RectCopy& copy);
     void fill(const TexturedQuad& quad, const SDL_FRect& rect);

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "SdlTestSupport.h"
@@ -273,6 +274,48 @@ TEST_F(HeadlessRenderer, MissingImagesAndFontsGiveNoTextureAndDrawNothing) {
     EXPECT_TRUE(near(designPixel(*shot, {360, 568}), kBlack, 0));
 }
 
+TEST_F(HeadlessRenderer, PicturesAreDecodedAtTheirFirstDrawAndOnlyThen) {
+    const auto path = writeSolidImage(dir_, "late.png", kRed, 16, 16);
+    int width = 0;
+    int height = 0;
+    const TextureId image = renderer().loadTexture(path.string(), &width, &height);
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+    // Loading read only the header: the pixels drawn are those in the file at the first draw.
+    writeSolidImage(dir_, "late.png", kGreen, 16, 16);
+    const auto draw = [&](Renderer& r) { r.drawQuad(image, placedQuad({360, 568}, {40, 40})); };
+    auto shot = frame(draw);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(near(designPixel(*shot, {360, 568}), kGreen, 0));
+    // Decoded once: later changes to the file are not read again.
+    writeSolidImage(dir_, "late.png", kRed, 16, 16);
+    shot = frame(draw);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(near(designPixel(*shot, {360, 568}), kGreen, 0));
+}
+
+TEST_F(HeadlessRenderer, APictureWhosePixelsCannotBeDecodedDrawsNothing) {
+    // A sound header with its pixels cut off, and a header whose size the pixels do not match.
+    const auto cut = writeSolidImage(dir_, "cut.png", kRed, 64, 64);
+    std::filesystem::resize_file(cut, 40);
+    const auto grown = writeSolidImage(dir_, "grown.png", kRed, 16, 16);
+    const TextureId cutImage = renderer().loadTexture(cut.string(), nullptr, nullptr);
+    const TextureId grownImage = renderer().loadTexture(grown.string(), nullptr, nullptr);
+    ASSERT_NE(cutImage, 0u);
+    ASSERT_NE(grownImage, 0u);
+    writeSolidImage(dir_, "grown.png", kRed, 32, 32);
+    for (int i = 0; i < 2; ++i) {
+        const auto shot = frame([&](Renderer& r) {
+            r.drawQuad(cutImage, placedQuad({200, 568}, {40, 40}));
+            r.drawQuad(grownImage, placedQuad({500, 568}, {40, 40}));
+        });
+        ASSERT_NE(shot, nullptr);
+        EXPECT_TRUE(near(designPixel(*shot, {200, 568}), kBlack, 0)) << "frame " << i;
+        EXPECT_TRUE(near(designPixel(*shot, {500, 568}), kBlack, 0)) << "frame " << i;
+    }
+}
+
 TEST_F(HeadlessRenderer, AFrameIsClearedUnlessItsFirstDrawCoversTheScreenOpaquely) {
     const TextureId white = renderer().loadTexture(
         writeSolidImage(dir_, "white.png", {255, 255, 255, 255}, 16, 16).string(), nullptr,
@@ -292,10 +335,15 @@ TEST_F(HeadlessRenderer, AFrameIsClearedUnlessItsFirstDrawCoversTheScreenOpaquel
         SDL_Color atCorner;
     } cases[] = {
         {"nothing drawn", [](Renderer&) {}, kBlack, kBlack},
-        {"a small quad", [&](Renderer& r) { r.drawQuad(white, placedQuad({360, 568}, {40, 40})); },
-         {255, 255, 255, 255}, kBlack},
+        {"a small quad",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568}, {40, 40}));
+         },
+         {255, 255, 255, 255},
+         kBlack},
         {"a translucent picture over the screen",
-         [&](Renderer& r) { r.drawQuad(glass, fullScreen()); }, {100, 100, 100, 255},
+         [&](Renderer& r) { r.drawQuad(glass, fullScreen()); },
+         {100, 100, 100, 255},
          {100, 100, 100, 255}},
         {"a faded opaque picture over the screen",
          [&](Renderer& r) {
@@ -303,16 +351,21 @@ TEST_F(HeadlessRenderer, AFrameIsClearedUnlessItsFirstDrawCoversTheScreenOpaquel
              quad.color.a = 100;
              r.drawQuad(white, quad);
          },
-         {100, 100, 100, 255}, {100, 100, 100, 255}},
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
         {"a quarter-turned picture",
-         [&](Renderer& r) { r.drawQuad(white, placedQuad({360, 568}, {40, 80}, 90)); },
-         {255, 255, 255, 255}, kBlack},
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568}, {40, 80}, 90));
+         },
+         {255, 255, 255, 255},
+         kBlack},
         {"a small quad and then a cover",
          [&](Renderer& r) {
              r.drawQuad(white, placedQuad({100, 100}, {40, 40}));
              r.drawQuad(glass, fullScreen());
          },
-         {100, 100, 100, 255}, {100, 100, 100, 255}},
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
     };
     for (const auto& c : cases) {
         // What the frame before left must never show through.
