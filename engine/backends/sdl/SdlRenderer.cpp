@@ -169,11 +169,58 @@ void SdlRenderer::settleClear(bool coversOpaquely) {
 }
 
 void SdlRenderer::drawQuad(TextureId texture, const TexturedQuad& quad) {
-    if (!display_->headless()) {
-        const auto canvas = canvases_.find(openCanvas_);
-        (canvas != canvases_.end() ? canvas->second.draws : frame_).push_back({texture, quad});
+    const auto canvas = canvases_.find(openCanvas_);
+    if (canvas == canvases_.end()) {
+        // Held to the frame's end, when what a later opaque cover hides is left out.
+        frame_.push_back({texture, quad});
+        return;
     }
+    if (!display_->headless())
+        canvas->second.draws.push_back({texture, quad});
     issue(texture, quad, display_->view());
+}
+
+bool SdlRenderer::coversWindow(TextureId texture, const TexturedQuad& quad,
+                               const ViewTransform& view) {
+    const std::optional<RectCopy> rect = rectCopyFor(quadVertices(quad, view));
+    // Only an upright copy is sure to fill every pixel of its bounds.
+    if (!rect || rect->degrees != 0 || rect->flip != SDL_FLIP_NONE)
+        return false;
+    const Size window = view.windowSize();
+    const SDL_FRect& b = rect->bounds;
+    if (b.x > 0 || b.y > 0 || b.x + b.w < window.width || b.y + b.h < window.height)
+        return false;
+    if (quad.opaque)
+        return true;
+    if (quad.color.a != 255)
+        return false;
+    if (texture == 0)
+        return true;
+    const auto found = textures_.find(texture);
+    return found != textures_.end() && decode(found->second) && found->second.opaque;
+}
+
+std::size_t SdlRenderer::firstSeen(const std::vector<Draw>& draws, const ViewTransform& view,
+                                   bool canvasesCover) {
+    for (std::size_t i = draws.size(); i-- > 0;) {
+        const Draw& draw = draws[i];
+        if (draw.canvas ? canvasesCover && draw.opaque
+                        : coversWindow(draw.texture, draw.quad, view))
+            return i;
+    }
+    return 0;
+}
+
+void SdlRenderer::issueCanvas(TextureId id, bool opaque) {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !found->second.drawn)
+        return;
+    const Canvas& canvas = found->second;
+    settleClear(opaque);
+    SDL_SetTextureBlendMode(canvas.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(canvas.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(canvas.texture, 255);
+    SDL_RenderCopy(renderer_, canvas.texture, nullptr, nullptr);
 }
 
 TextureId SdlRenderer::createCanvas() {
@@ -235,14 +282,7 @@ void SdlRenderer::drawCanvas(TextureId id, bool opaque) {
     const auto found = canvases_.find(id);
     if (found == canvases_.end() || !found->second.drawn || openCanvas_ != 0)
         return;
-    const Canvas& canvas = found->second;
-    settleClear(opaque);
-    SDL_SetTextureBlendMode(canvas.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(canvas.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(canvas.texture, 255);
-    SDL_RenderCopy(renderer_, canvas.texture, nullptr, nullptr);
-    if (!display_->headless())
-        frame_.push_back({id, {}, true});
+    frame_.push_back({id, {}, true, opaque});
 }
 
 void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view) {
@@ -255,14 +295,7 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
     }
     auto vertices = quadVertices(quad, view);
     if (const std::optional<RectCopy> rect = rectCopyFor(vertices)) {
-        const bool solid =
-            quad.opaque || ((image == nullptr || image->opaque) && quad.color.a == 255);
-        const Size window = view.windowSize();
-        const SDL_FRect& b = rect->bounds;
-        // Only an upright copy is sure to fill every pixel of its bounds.
-        const bool upright = rect->degrees == 0 && rect->flip == SDL_FLIP_NONE;
-        settleClear(solid && upright && b.x <= 0 && b.y <= 0 && b.x + b.w >= window.width &&
-                    b.y + b.h >= window.height);
+        settleClear(coversWindow(texture, quad, view));
         if (image) {
             copy(texture, *image, quad, *rect);
         } else {
@@ -329,6 +362,16 @@ void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {
 void SdlRenderer::endFrame() {
     if (openCanvas_ != 0)
         endCanvas();
+    // Whatever lies under the last opaque cover of the window is never seen, nor decoded.
+    const ViewTransform& view = display_->view();
+    for (std::size_t i = firstSeen(frame_, view, true); i < frame_.size(); ++i) {
+        const Draw& draw = frame_[i];
+        if (draw.canvas) {
+            issueCanvas(draw.texture, draw.opaque);
+        } else {
+            issue(draw.texture, draw.quad, view);
+        }
+    }
     settleClear(false);
     SDL_RenderPresent(renderer_);
     transformed_.frameDone();
@@ -350,7 +393,9 @@ SDL_Surface* SdlRenderer::redrawAtDesignSize() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const ViewTransform designView(design);
-        for (const Draw& draw : lastFrame_) {
+        // A canvas covers the window, which need not be the design's box: only quads count.
+        for (std::size_t i = firstSeen(lastFrame_, designView, false); i < lastFrame_.size(); ++i) {
+            const Draw& draw = lastFrame_[i];
             if (!draw.canvas) {
                 issue(draw.texture, draw.quad, designView);
                 continue;

@@ -55,6 +55,8 @@ class SdlRenderer final : public Renderer {
         TexturedQuad quad;
         // The copy of a canvas: its own draws stand for it.
         bool canvas = false;
+        // A canvas copied without blending.
+        bool opaque = false;
     };
     struct Canvas {
         SDL_Texture* texture = nullptr;
@@ -78,6 +80,12 @@ class SdlRenderer final : public Renderer {
     // Decodes a picture's pixels when first needed; false when it has none to draw.
     bool decode(Image& image);
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
+    void issueCanvas(TextureId canvas, bool opaque);
+    // True when the quad overwrites every pixel of the window (decoding it to know).
+    bool coversWindow(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
+    // The index of the last draw that covers the window opaquely, or 0.
+    std::size_t firstSeen(const std::vector<Draw>& draws, const ViewTransform& view,
+                          bool canvasesCover);
     void copy(TextureId id, const Image& image, const TexturedQuad& quad, const RectCopy& copy);
     void fill(const TexturedQuad& quad, const SDL_FRect& rect);
     // Clears the frame unless its first draw covers the window opaquely.
@@ -98,7 +106,8 @@ class SdlRenderer final : public Renderer {
     TextureId openCanvas_ = 0;
     bool frameOpen_ = false;
     bool clearPending_ = false;
-    // Kept only in a window, where the back buffer is gone once presented.
+    // The frame's draws, issued at its end; the last one is kept for screenshots in a window,
+    // where the back buffer is gone once presented.
     std::vector<Draw> frame_;
     std::vector<Draw> lastFrame_;
 };
