@@ -115,7 +115,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::startAnimation() {
     animating_ = true;
-    lastTime_ = -1;  // the time spent stopped is not played back
+    lastTime_ = -1;        // the time spent stopped is not played back
     notePictureChanged();  // the window may have lost its picture meanwhile
 }
 

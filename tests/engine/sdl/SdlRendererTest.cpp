@@ -292,10 +292,15 @@ TEST_F(HeadlessRenderer, AFrameIsClearedUnlessItsFirstDrawCoversTheScreenOpaquel
         SDL_Color atCorner;
     } cases[] = {
         {"nothing drawn", [](Renderer&) {}, kBlack, kBlack},
-        {"a small quad", [&](Renderer& r) { r.drawQuad(white, placedQuad({360, 568}, {40, 40})); },
-         {255, 255, 255, 255}, kBlack},
+        {"a small quad",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568}, {40, 40}));
+         },
+         {255, 255, 255, 255},
+         kBlack},
         {"a translucent picture over the screen",
-         [&](Renderer& r) { r.drawQuad(glass, fullScreen()); }, {100, 100, 100, 255},
+         [&](Renderer& r) { r.drawQuad(glass, fullScreen()); },
+         {100, 100, 100, 255},
          {100, 100, 100, 255}},
         {"a faded opaque picture over the screen",
          [&](Renderer& r) {
@@ -303,16 +308,21 @@ TEST_F(HeadlessRenderer, AFrameIsClearedUnlessItsFirstDrawCoversTheScreenOpaquel
              quad.color.a = 100;
              r.drawQuad(white, quad);
          },
-         {100, 100, 100, 255}, {100, 100, 100, 255}},
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
         {"a quarter-turned picture",
-         [&](Renderer& r) { r.drawQuad(white, placedQuad({360, 568}, {40, 80}, 90)); },
-         {255, 255, 255, 255}, kBlack},
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568}, {40, 80}, 90));
+         },
+         {255, 255, 255, 255},
+         kBlack},
         {"a small quad and then a cover",
          [&](Renderer& r) {
              r.drawQuad(white, placedQuad({100, 100}, {40, 40}));
              r.drawQuad(glass, fullScreen());
          },
-         {100, 100, 100, 255}, {100, 100, 100, 255}},
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
     };
     for (const auto& c : cases) {
         // What the frame before left must never show through.

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +7,8 @@
 #include <cstring>
 
 #include "SdlTestSupport.h"
+#include "engine/backends/sdl/QuadVertices.h"
+#include "engine/backends/sdl/RectCopy.h"
 #include "engine/backends/sdl/SdlBackend.h"
 
 namespace lark {
@@ -192,6 +195,109 @@ TEST_F(DummyWindow, ACanvasAtTheWindowsSizeShowsAndScreenshotsLikeDirectDrawing)
     ASSERT_NE(directShot, nullptr);
     ASSERT_NE(cachedShot, nullptr);
     EXPECT_TRUE(samePixels(*directShot, *cachedShot));
+}
+
+// Pictures shown scaled, turned or mirrored are kept ready at their size; each frame then
+// copies them upright. Every pixel of the copy's bounds shows the picture the right way
+// round, to the very edge, and nothing spills over; an even-sized copy looks exactly as SDL's
+// own scaled and turned copy does.
+TEST_F(DummyWindow, ReadyPicturesShowScaledAndTurnedCopiesToTheirEdges) {
+    Renderer& renderer = *backend_->renderer;
+    const auto quadrants = writeQuadrantImage(dir_, 80);
+    constexpr SDL_Color kBack{30, 60, 90, 255};
+    const TextureId image = renderer.loadTexture(quadrants.string(), nullptr, nullptr);
+    const TextureId background = renderer.loadTexture(
+        writeSolidImage(dir_, "back.png", kBack, 16, 16).string(), nullptr, nullptr);
+    ASSERT_NE(image, 0u);
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; !window && id < 64; ++id)
+        window = SDL_GetWindowFromID(id);
+    SDL_Renderer* sdl = SDL_GetRenderer(window);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Surface* loaded = IMG_Load(quadrants.c_str());
+    SDL_Texture* raw = SDL_CreateTextureFromSurface(sdl, loaded);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(raw, nullptr);
+    const ViewTransform view({451, 711});
+    const auto fade = [&](SDL_Color c, int alpha) {
+        const auto mix = [&](int a, int b) {
+            return static_cast<Uint8>((a * alpha + b * (255 - alpha)) / 255);
+        };
+        return SDL_Color{mix(c.r, kBack.r), mix(c.g, kBack.g), mix(c.b, kBack.b), 255};
+    };
+    // The picture: red top left, green top right, blue bottom left, yellow bottom right.
+    const struct {
+        const char* name;
+        TexturedQuad quad;
+        int alpha;
+        SDL_Color topLeft, topRight, bottomLeft, bottomRight;
+        bool sameAsSdl;
+    } cases[] = {
+        {"scaled", placedQuad({200, 300}, {140, 210}), 255, kRed, kGreen, kBlue, kYellow, true},
+        {"a quarter turn of odd size", placedQuad({200, 300}, {140, 210}, 90), 255, kBlue, kRed,
+         kYellow, kGreen, false},
+        {"a half turn", placedQuad({201, 303}, {70, 70}, 180), 255, kYellow, kBlue, kGreen, kRed,
+         true},
+        {"three quarters, faded", placedQuad({400, 700}, {140, 210}, 270), 150, kGreen, kYellow,
+         kRed, kBlue, false},
+        {"mirrored", placedQuad({300, 500}, {140, 70}, 0, true), 255, kGreen, kRed, kYellow, kBlue,
+         true},
+        {"mirrored upside down and turned", placedQuad({300, 500}, {140, 70}, 90, false, true), 255,
+         kRed, kBlue, kGreen, kYellow, true},
+    };
+    for (const auto& c : cases) {
+        TexturedQuad quad = c.quad;
+        quad.color.a = static_cast<std::uint8_t>(c.alpha);
+        const auto rect = rectCopyFor(quadVertices(quad, view));
+        ASSERT_TRUE(rect.has_value()) << c.name;
+        const int x0 = static_cast<int>(rect->bounds.x);
+        const int y0 = static_cast<int>(rect->bounds.y);
+        const int x1 = x0 + static_cast<int>(rect->bounds.w) - 1;
+        const int y1 = y0 + static_cast<int>(rect->bounds.h) - 1;
+        std::vector<SurfacePtr> shown;
+        for (int round = 0; round < 2; ++round) {  // the first makes the ready copy
+            renderer.beginFrame();
+            renderer.drawQuad(background, placedQuad({360, 568}, {720, 1136}));
+            renderer.drawQuad(image, quad);
+            renderer.endFrame();
+            shown.push_back(windowPixels());
+            ASSERT_NE(shown.back(), nullptr);
+            const SDL_Surface& s = *shown.back();
+            const struct {
+                int x, y;
+                SDL_Color color;
+            } probes[] = {
+                {x0, y0, fade(c.topLeft, c.alpha)},
+                {x1, y0, fade(c.topRight, c.alpha)},
+                {x0, y1, fade(c.bottomLeft, c.alpha)},
+                {x1, y1, fade(c.bottomRight, c.alpha)},
+                {x0 - 1, y0, kBack},
+                {x1 + 1, y1, kBack},
+                {x0, y0 - 1, kBack},
+                {x1, y1 + 1, kBack},
+            };
+            for (const auto& p : probes) {
+                EXPECT_TRUE(near(pixelAt(s, p.x, p.y), p.color, 2))
+                    << c.name << " at " << p.x << "," << p.y << ": "
+                    << describe(pixelAt(s, p.x, p.y));
+            }
+        }
+        EXPECT_TRUE(samePixels(*shown[0], *shown[1])) << c.name;
+        if (!c.sameAsSdl)
+            continue;
+        renderer.beginFrame();
+        renderer.drawQuad(background, placedQuad({360, 568}, {720, 1136}));
+        SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(raw, static_cast<Uint8>(c.alpha));
+        const SDL_Rect source = sourcePixels(*rect, 80, 80);
+        SDL_RenderCopyExF(sdl, raw, &source, &rect->destination, rect->degrees, nullptr,
+                          rect->flip);
+        renderer.endFrame();
+        const auto bySdl = windowPixels();
+        ASSERT_NE(bySdl, nullptr);
+        EXPECT_TRUE(samePixels(*shown[0], *bySdl)) << c.name;
+    }
+    SDL_DestroyTexture(raw);
 }
 
 TEST_F(DummyWindow, AResizedWindowAsksForItsPictureAndItsCanvasesGoStale) {
