@@ -40,6 +40,9 @@ class SdlDisplay {
     /// Counts the times the render targets lost their pixels (a reset device).
     std::uint64_t targetsLost() const { return targetsLost_; }
     void noteTargetsLost() { ++targetsLost_; }
+    /// Counts the times the window may have lost what it showed (uncovered, resized).
+    std::uint64_t picturesLost() const { return picturesLost_; }
+    void notePictureLost() { ++picturesLost_; }
 
   private:
     SdlDisplay() = default;
@@ -54,6 +57,7 @@ class SdlDisplay {
     ViewTransform view_;
     Vec2 pixelsPerPoint_{1, 1};
     std::uint64_t targetsLost_ = 0;
+    std::uint64_t picturesLost_ = 0;
 };
 
 }  // namespace lark

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/backends/sdl/FrameDamage.h"
 #include "engine/backends/sdl/QuadVertices.h"
 
 namespace lark {
@@ -39,6 +40,7 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
     SDL_RendererInfo info{};
     software_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    partial_ = software_ && !display_->headless();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -110,12 +112,19 @@ void SdlRenderer::beginFrame() {
     clearPending_ = true;
     frame_.clear();
     frameOpen_ = true;
+    canvasRedrawn_ = false;
 }
 
 void SdlRenderer::clearFrame() {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (clip_) {
+        // A clear ignores the clip; only the part drawn again is cleared.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &*clip_);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::settleClear(bool coversOpaquely) {
@@ -127,11 +136,12 @@ void SdlRenderer::settleClear(bool coversOpaquely) {
 }
 
 void SdlRenderer::drawQuad(TextureId texture, const TexturedQuad& quad) {
-    if (!display_->headless()) {
-        const auto canvas = canvases_.find(openCanvas_);
+    const auto canvas = canvases_.find(openCanvas_);
+    if (!display_->headless())
         (canvas != canvases_.end() ? canvas->second.draws : frame_).push_back({texture, quad});
-    }
-    issue(texture, quad, display_->view());
+    // A window drawn in part waits for the frame's end to know which part.
+    if (!partial_ || canvas != canvases_.end())
+        issue(texture, quad, display_->view());
 }
 
 TextureId SdlRenderer::createCanvas() {
@@ -176,6 +186,7 @@ void SdlRenderer::endCanvas() {
     SDL_SetRenderTarget(renderer_, nullptr);
     found->second.drawn = true;
     found->second.targetsLost = display_->targetsLost();
+    canvasRedrawn_ = true;
 }
 
 bool SdlRenderer::isCanvasCurrent(TextureId id) const {
@@ -193,14 +204,52 @@ void SdlRenderer::drawCanvas(TextureId id, bool opaque) {
     const auto found = canvases_.find(id);
     if (found == canvases_.end() || !found->second.drawn || openCanvas_ != 0)
         return;
-    const Canvas& canvas = found->second;
+    if (!display_->headless())
+        frame_.push_back({id, {}, true, opaque});
+    if (!partial_)
+        copyCanvas(found->second, opaque);
+}
+
+void SdlRenderer::copyCanvas(const Canvas& canvas, bool opaque) {
     settleClear(opaque);
     SDL_SetTextureBlendMode(canvas.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(canvas.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(canvas.texture, 255);
     SDL_RenderCopy(renderer_, canvas.texture, nullptr, nullptr);
-    if (!display_->headless())
-        frame_.push_back({id, {}, true});
+}
+
+void SdlRenderer::drawChangedPart() {
+    const ViewTransform& view = display_->view();
+    const Size size = view.windowSize();
+    // The window's own pixels are those of the last frame unless it changed size or lost them.
+    const bool whole = !drawnOnce_ || canvasRedrawn_ || size != drawnAtSize_ ||
+                       lostAtLastFrame_ != display_->picturesLost() ||
+                       targetsLostAtLastFrame_ != display_->targetsLost();
+    drawnOnce_ = true;
+    drawnAtSize_ = size;
+    lostAtLastFrame_ = display_->picturesLost();
+    targetsLostAtLastFrame_ = display_->targetsLost();
+    if (!whole) {
+        const SDL_Rect changed = changedPixels(lastFrame_, frame_, view);
+        if (changed.w <= 0 || changed.h <= 0) {
+            clearPending_ = false;
+            return;
+        }
+        clip_ = changed;
+        SDL_RenderSetClipRect(renderer_, &*clip_);
+    }
+    for (const Draw& draw : frame_) {
+        if (!draw.canvas) {
+            issue(draw.texture, draw.quad, view);
+        } else if (const auto canvas = canvases_.find(draw.texture); canvas != canvases_.end()) {
+            copyCanvas(canvas->second, draw.opaque);
+        }
+    }
+    settleClear(false);
+    if (clip_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_.reset();
+    }
 }
 
 void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view) {
@@ -287,6 +336,8 @@ void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {
 void SdlRenderer::endFrame() {
     if (openCanvas_ != 0)
         endCanvas();
+    if (partial_)
+        drawChangedPart();
     settleClear(false);
     SDL_RenderPresent(renderer_);
     transformed_.frameDone();

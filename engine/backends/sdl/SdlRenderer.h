@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/backends/Backend.h"
+#include "engine/backends/sdl/FrameDamage.h"
 #include "engine/backends/sdl/RectCopy.h"
 #include "engine/backends/sdl/SdlDisplay.h"
 #include "engine/backends/sdl/SdlFonts.h"
@@ -50,12 +52,8 @@ class SdlRenderer final : public Renderer {
     SdlFonts& fonts() { return fonts_; }
 
   private:
-    struct Draw {
-        TextureId texture;
-        TexturedQuad quad;
-        // The copy of a canvas: its own draws stand for it.
-        bool canvas = false;
-    };
+    // The copy of a canvas stands for the canvas's own draws.
+    using Draw = FrameDraw;
     struct Canvas {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -76,6 +74,10 @@ class SdlRenderer final : public Renderer {
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
     void copy(TextureId id, const Image& image, const TexturedQuad& quad, const RectCopy& copy);
     void fill(const TexturedQuad& quad, const SDL_FRect& rect);
+    void copyCanvas(const Canvas& canvas, bool opaque);
+    // In a software window: issues the frame's draws clipped to what changed since the
+    // last frame (all of it after a resize or a lost picture).
+    void drawChangedPart();
     // Clears the frame unless its first draw covers the window opaquely.
     void settleClear(bool coversOpaquely);
     void clearFrame();
@@ -86,6 +88,14 @@ class SdlRenderer final : public Renderer {
     SdlFonts fonts_;
     // Only a software renderer keeps scaled and turned copies ready.
     bool software_ = false;
+    // A software window keeps its pixels between frames: each frame draws only what changed.
+    bool partial_ = false;
+    bool drawnOnce_ = false;
+    bool canvasRedrawn_ = false;
+    Size drawnAtSize_;
+    std::uint64_t lostAtLastFrame_ = 0;
+    std::uint64_t targetsLostAtLastFrame_ = 0;
+    std::optional<SDL_Rect> clip_;
     TransformedCopies transformed_;
     std::uint64_t targetsLost_ = 0;
     std::unordered_map<TextureId, Image> textures_;

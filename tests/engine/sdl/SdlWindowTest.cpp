@@ -285,19 +285,100 @@ TEST_F(DummyWindow, ReadyPicturesShowScaledAndTurnedCopiesToTheirEdges) {
         EXPECT_TRUE(samePixels(*shown[0], *shown[1])) << c.name;
         if (!c.sameAsSdl)
             continue;
+        // SDL straight over a frame of the background alone; the window keeps its pixels.
         renderer.beginFrame();
         renderer.drawQuad(background, placedQuad({360, 568}, {720, 1136}));
+        renderer.endFrame();
         SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
         SDL_SetTextureAlphaMod(raw, static_cast<Uint8>(c.alpha));
         const SDL_Rect source = sourcePixels(*rect, 80, 80);
         SDL_RenderCopyExF(sdl, raw, &source, &rect->destination, rect->degrees, nullptr,
                           rect->flip);
-        renderer.endFrame();
+        SDL_RenderPresent(sdl);
         const auto bySdl = windowPixels();
         ASSERT_NE(bySdl, nullptr);
         EXPECT_TRUE(samePixels(*shown[0], *bySdl)) << c.name;
+        // Drawn behind the renderer's back: as after an uncovered window, all is drawn again.
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&exposed);
+        poll();
     }
     SDL_DestroyTexture(raw);
+}
+
+// The software window keeps its pixels, so a frame draws only the part that changed; after
+// every change it must look exactly as the same frame drawn whole.
+TEST_F(DummyWindow, AFrameDrawnInPartLooksLikeTheSameFrameDrawnWhole) {
+    Renderer& renderer = *backend_->renderer;
+    const TextureId image =
+        renderer.loadTexture(writeQuadrantImage(dir_, 80).string(), nullptr, nullptr);
+    const TextureId glass = renderer.loadTexture(
+        writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 60, 60).string(), nullptr,
+        nullptr);
+    const TextureId canvas = renderer.createCanvas();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 2; !window && id < 64; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    struct Piece {
+        Vec2 at;
+        float degrees = 0;
+        std::uint8_t alpha = 255;
+    };
+    // A board in a canvas (or not), and pieces over it.
+    const auto draw = [&](bool board, const std::vector<Piece>& pieces) {
+        renderer.beginFrame();
+        if (board) {
+            if (!renderer.isCanvasCurrent(canvas) && renderer.beginCanvas(canvas)) {
+                renderer.drawQuad(image, placedQuad({360, 568}, {720, 1136}));
+                for (int i = 0; i < 10; ++i)
+                    renderer.drawQuad(glass, placedQuad({90.0f + 60 * i, 530}, {60, 60}));
+                renderer.endCanvas();
+            }
+            renderer.drawCanvas(canvas, true);
+        }
+        for (const Piece& p : pieces) {
+            TexturedQuad quad = placedQuad(p.at, {140, 210}, p.degrees);
+            quad.color.a = p.alpha;
+            renderer.drawQuad(image, quad);
+        }
+        renderer.endFrame();
+        return windowPixels();
+    };
+    const auto drawnWhole = [&](bool board, const std::vector<Piece>& pieces) {
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&exposed);
+        poll();
+        return draw(board, pieces);
+    };
+    const struct {
+        const char* name;
+        bool board;
+        std::vector<Piece> pieces;
+    } frames[] = {
+        {"first", true, {{{200, 300}}, {{500, 800}, 90}}},
+        {"a piece moved", true, {{{213, 305}}, {{500, 800}, 90}}},
+        {"moved onto the other", true, {{{480, 760}}, {{500, 800}, 90}}},
+        {"turned and faded", true, {{{480, 760}, 180, 150}, {{500, 800}, 90}}},
+        {"one gone", true, {{{500, 800}, 90}}},
+        {"one come", true, {{{500, 800}, 90}, {{100, 1000}, 270}}},
+        {"nothing changed", true, {{{500, 800}, 90}, {{100, 1000}, 270}}},
+        {"no board: cleared", false, {{{500, 800}, 90}}},
+        {"the board again", true, {{{500, 800}, 90}}},
+    };
+    for (const auto& f : frames) {
+        const auto inPart = draw(f.board, f.pieces);
+        const auto whole = drawnWhole(f.board, f.pieces);
+        ASSERT_NE(inPart, nullptr);
+        ASSERT_NE(whole, nullptr);
+        EXPECT_TRUE(samePixels(*inPart, *whole)) << f.name;
+    }
 }
 
 TEST_F(DummyWindow, AResizedWindowAsksForItsPictureAndItsCanvasesGoStale) {
