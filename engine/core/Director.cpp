@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Texture.h"
 #include "engine/services/EventLog.h"
+#include "engine/services/Log.h"
 #include "engine/services/TaskQueue.h"
 
 namespace lark {
@@ -41,11 +42,13 @@ Director::Director()
 Director::~Director() = default;
 
 void Director::teardown() {
+    // Work posted for this run (a credit the host delivered) runs before the engine goes
+    // down, never in a later run and never not at all.
+    runPostedTasks();
+    mainThreadTasks().clear();
     dispatcher_.cancelAllTouches();
     if (overlay_ != nullptr)
         overlay_->clear();
-    // Work posted for this run does not run in a later one.
-    mainThreadTasks().clear();
     for (Scene** scene : {&running_, &next_}) {
         if (*scene == nullptr)
             continue;
@@ -105,11 +108,15 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (scene == nullptr)
+    if (scene == nullptr || scene == next_)
         return;
+    // The first way out asked for in a frame is the one taken: a later request comes from a
+    // screen that is already leaving (a second tap, Back in the same frame).
+    if (next_ != nullptr) {
+        log("director", "a scene change is already waiting for the next frame; ignored");
+        return;
+    }
     scene->retain();
-    if (next_ != nullptr)
-        next_->release();
     next_ = scene;
 }
 
@@ -137,9 +144,23 @@ void Director::swapScene() {
     EventLog::getInstance().write("scene", {{"name", name}});
 }
 
+void Director::runPostedTasks() {
+    // Tasks may post more; a task that keeps posting itself must not hang the exit.
+    constexpr int kMaxRounds = 64;
+    for (int round = 0; round < kMaxRounds && mainThreadTasks().pendingCount() > 0; ++round)
+        mainThreadTasks().runPending();
+}
+
 bool Director::drawFrame() {
-    if (!animating_ || ended_)
+    if (ended_)
         return false;
+    if (!animating_) {
+        // In the background nothing is drawn and no time passes, but what the host delivers
+        // is still taken in.
+        mainThreadTasks().runPending();
+        AutoreleasePool::getInstance().drain();
+        return false;
+    }
     ++frames_;
     EventLog::getInstance().setFrame(frames_);
     const double now = clock_->now();

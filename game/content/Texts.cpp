@@ -34,6 +34,37 @@ constexpr std::array<PurchaseWords, 3> kPurchaseWords = {{
     {"Received ", " coins", "Message"},
 }};
 
+constexpr std::array<std::string_view, 3> kTitles = {"訊息", "讯息", "Message"};
+
+constexpr std::array<std::string_view, 3> kMovedAside = {
+    "存檔已損壞，已重新開始。舊存檔移至：",
+    "存档已损坏，已重新开始。旧存档移至：",
+    "The saved game was damaged, so a new one was started. The old file was moved to: ",
+};
+
+constexpr std::array<std::string_view, 3> kCannotSave = {
+    "無法儲存進度，現在的進度可能不會保留。",
+    "无法保存进度，现在的进度可能不会保留。",
+    "Progress cannot be saved. What you do now may not be kept.",
+};
+
+struct BoxWords {
+    std::string_view text;
+    std::string_view title;
+};
+
+constexpr std::array<BoxWords, 3> kNotEnoughCoins = {{
+    {"金幣不足", "訊息"},
+    {"金币不足", "讯息"},
+    {"Not enough coins", "Message"},
+}};
+
+constexpr std::array<std::string_view, 3> kRateRequest = {
+    "如果覺得遊戲有趣, 請給我們一個好評, 祝您遊戲愉快",
+    "如果觉得游戏有趣, 请给我们一个好评, 祝您游戏愉快",
+    "Please give up a praise if you have fun, thank you.",
+};
+
 }  // namespace
 
 std::string stageTitlePrefix(std::string_view language, int zone) {
@@ -50,4 +81,37 @@ std::optional<BoxText> purchaseMessage(int coins, std::string_view language) {
     const PurchaseWords& words = kPurchaseWords[*index];
     return BoxText{std::string(words.before) + std::to_string(coins) + std::string(words.after),
                    std::string(words.title)};
+}
+
+std::optional<BoxText> storeMovedAsideMessage(const std::string& path, std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    return BoxText{std::string(kMovedAside[*index]) + path, std::string(kTitles[*index])};
+}
+
+std::optional<BoxText> cannotSaveMessage(std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    return BoxText{std::string(kCannotSave[*index]), std::string(kTitles[*index])};
+}
+
+std::string eventNoticeText(std::string_view language) {
+    if (language != "TW")
+        return {};
+    return "「小雲雀特展」\n1月28日至3月20日\n於松雲藝文館\n盛大展出，\n歡迎大家一起來玩！";
+}
+
+std::optional<BoxText> notEnoughCoinsMessage(std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    const BoxWords& words = kNotEnoughCoins[*index];
+    return BoxText{std::string(words.text), std::string(words.title)};
+}
+
+std::string rateRequestText(std::string_view language) {
+    const auto index = languageIndex(language);
+    return index ? std::string(kRateRequest[*index]) : std::string();
 }

@@ -211,7 +211,8 @@ void SdlRenderer::drawCanvas(TextureId id, bool opaque) {
 }
 
 void SdlRenderer::copyCanvas(const Canvas& canvas, bool opaque) {
-    settleClear(opaque);
+    // Between bars the copy covers the picture only; the bars are cleared as ever.
+    settleClear(opaque && !display_->pictureClip());
     SDL_SetTextureBlendMode(canvas.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(canvas.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(canvas.texture, 255);
@@ -229,13 +230,17 @@ void SdlRenderer::drawChangedPart() {
     drawnAtSize_ = size;
     lostAtLastFrame_ = display_->picturesLost();
     targetsLostAtLastFrame_ = display_->targetsLost();
+    const std::optional<SDL_Rect> bars = display_->pictureClip();
     if (!whole) {
-        const SDL_Rect changed = changedPixels(lastFrame_, frame_, view);
-        if (changed.w <= 0 || changed.h <= 0) {
+        SDL_Rect changed = changedPixels(lastFrame_, frame_, view);
+        SDL_Rect inside = changed;
+        if (bars && SDL_IntersectRect(&changed, &*bars, &inside) != SDL_TRUE)
+            inside = {};
+        if (inside.w <= 0 || inside.h <= 0) {
             clearPending_ = false;
             return;
         }
-        clip_ = changed;
+        clip_ = inside;
         SDL_RenderSetClipRect(renderer_, &*clip_);
     }
     for (const Draw& draw : frame_) {
@@ -247,7 +252,7 @@ void SdlRenderer::drawChangedPart() {
     }
     settleClear(false);
     if (clip_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, bars ? &*bars : nullptr);
         clip_.reset();
     }
 }

@@ -250,6 +250,23 @@ TEST_F(GameSceneTest, TrainingPictureOnlyOnTheFirstStageEverOpened) {
     EXPECT_EQ(GameScene::getInstance()->trainingButton, nullptr);
 }
 
+// The training picture is a button over the board: shown, it takes the taps; hidden, none.
+TEST_F(GameSceneTest, TheHiddenTrainingPictureTakesNoTaps) {
+    lark::KeyValueStore::getInstance().setIntegerForKey("isTrainingAlready", 0);
+    writeSimpleZone(1);
+    openStage(1, 1);
+    ASSERT_NE(scene_->trainingButton, nullptr);
+    tapPiece(101);  // lies under the picture, which takes the tap and hides
+    EXPECT_FALSE(scene_->trainingButton->isVisible());
+    EXPECT_EQ(piece(101)->getRotation(), 0);
+    tapPiece(101);
+    EXPECT_EQ(piece(101)->getRotation(), 90);
+    scene_->trainingButton->setVisible(true);
+    scene_->trainingButton->setEnabled(false);
+    tapPiece(101);  // a disabled button takes none either
+    EXPECT_EQ(piece(101)->getRotation(), 180);
+}
+
 TEST_F(GameSceneTest, BackKeyIsBlockedRightAfterTheVideoAdButton) {
     writeSimpleZone(1);
     openStage(1, 1);
@@ -305,10 +322,16 @@ TEST_F(GameSceneTest, BackKeyUnderTheResultLeavesTheMusicPaused) {
     writeSimpleZone(3);
     openStage(1, 1);
     clearCurrentStage();
+    ASSERT_TRUE(lark::Audio::getInstance().isMusicPaused());
+    lark::EventLog::getInstance().clear();
     pressBack();
     runFrames(1);
     EXPECT_EQ(GameScene::getInstance(), nullptr);
-    EXPECT_TRUE(lark::Audio::getInstance().isMusicPaused());
+    // Whatever screen follows may start music of its own; the game's is never resumed.
+    for (const auto& music : events("music"))
+        EXPECT_NE(music.text("op"), "resume") << music.text("file");
+    const auto& audio = lark::Audio::getInstance();
+    EXPECT_FALSE(audio.isMusicPlaying() && audio.getCurrentMusic().starts_with("music/GameScene"));
 }
 
 TEST_F(GameSceneTest, ProgressRisesOnlyWhenTheClearedStageIsTheHighestOpen) {
