@@ -1,8 +1,8 @@
 // Frames of the real game scene on the shipped pictures, in a window of the desktop program's
 // size (450 x 710, so every copy is scaled) on SDL's software renderer: a moving frame (one
 // piece moved by a pixel) on a stage with a big figure (3:100) against one with a small one
-// (1:2); a still frame and a frame that draws the board afresh against a moving one. Ratios
-// come from ten interleaved repetitions.
+// (1:2); a still frame and a frame that draws the board and the whole window afresh against
+// a moving one. Ratios come from ten interleaved repetitions.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -100,6 +100,9 @@ void BM_MovingFrame_Stage1_2(benchmark::State& state) {
 void BM_MovingFrame_Stage3_100(benchmark::State& state) {
     runStage(state, 3, 100, Frame::Moving);
 }
+void BM_BoardRedrawnFrame_Stage1_2(benchmark::State& state) {
+    runStage(state, 1, 2, Frame::BoardRedrawn);
+}
 void BM_BoardRedrawnFrame_Stage3_100(benchmark::State& state) {
     runStage(state, 3, 100, Frame::BoardRedrawn);
 }
@@ -110,6 +113,7 @@ void BM_StillFrame_Stage3_100(benchmark::State& state) {
 #define GAME_FRAME(fn) BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->MinTime(0.3)
 GAME_FRAME(BM_MovingFrame_Stage1_2);
 GAME_FRAME(BM_MovingFrame_Stage3_100);
+GAME_FRAME(BM_BoardRedrawnFrame_Stage1_2);
 GAME_FRAME(BM_BoardRedrawnFrame_Stage3_100);
 GAME_FRAME(BM_StillFrame_Stage3_100);
 
@@ -125,6 +129,7 @@ int main(int argc, char** argv) {
     reporter.printRatio("BM_StillFrame_Stage3_100", "BM_MovingFrame_Stage3_100");
     reporter.printRatio("BM_StillFrame_Stage3_100", "BM_BoardRedrawnFrame_Stage3_100");
     reporter.printRatio("BM_BoardRedrawnFrame_Stage3_100", "BM_MovingFrame_Stage3_100");
+    reporter.printRatio("BM_BoardRedrawnFrame_Stage3_100", "BM_BoardRedrawnFrame_Stage1_2");
     benchmark::Shutdown();
     std::filesystem::remove_all(dataDir());
     return 0;

@@ -45,6 +45,7 @@ double cpuSeconds(pid_t pid) {
 // it to end. Negative when it failed.
 double sample(const std::vector<std::string>& args, double seconds) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

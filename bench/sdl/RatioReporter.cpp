@@ -38,7 +38,7 @@ void RatioReporter::printRatio(const std::string& ours, const std::string& raw) 
     std::sort(ratios.begin(), ratios.end());
     const std::size_t n = ratios.size();
     const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-    std::printf("%-34s / %-34s = %.3f (%.3f .. %.3f, %zu pairs)\n", ours.c_str(), raw.c_str(),
+    std::printf("%-34s / %-34s = %.3g (%.3g .. %.3g, %zu pairs)\n", ours.c_str(), raw.c_str(),
                 median, ratios.front(), ratios.back(), n);
 }
 

@@ -70,8 +70,11 @@ class Director {
 
     /// Runs one frame: scene swap, the main thread's posted tasks, timers and actions, then
     /// drawing and presenting when the picture may have changed, then the pool drain.
-    /// Returns true when it presented a picture.
+    /// Stopped (in the background), it only runs the posted tasks. Returns true when it
+    /// presented a picture.
     bool drawFrame();
+    /// Runs the main thread's posted tasks, and those they post, until none is left.
+    void runPostedTasks();
     /// The picture may differ from the last one presented: the next frame draws. Nodes,
     /// textures, labels and overlays call it when they change; the window when it is
     /// uncovered or resized.

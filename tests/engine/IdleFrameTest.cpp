@@ -66,9 +66,17 @@ TEST_F(IdleFrameTest, EachChangeBringsExactlyThePresentsItNeeds) {
         {"faded", [](World& w) { w.sprite->setOpacity(100); }, 10, 1},
         {"hidden", [](World& w) { w.sprite->setVisible(false); }, 10, 1},
         {"shown while shown", [](World& w) { w.sprite->setVisible(true); }, 10, 0},
-        {"anchored elsewhere", [](World& w) { w.sprite->setAnchorPoint({0, 0}); }, 10, 1},
+        {"anchored elsewhere",
+         [](World& w) {
+             w.sprite->setAnchorPoint({0, 0});
+         },
+         10, 1},
         {"mirrored", [](World& w) { w.sprite->setFlippedX(true); }, 10, 1},
-        {"tinted", [](World& w) { w.sprite->setColor({1, 2, 3}); }, 10, 1},
+        {"tinted",
+         [](World& w) {
+             w.sprite->setColor({1, 2, 3});
+         },
+         10, 1},
         {"a parent moved", [](World& w) { w.holder->setPosition(5, 5); }, 10, 1},
         {"a child added", [](World& w) { w.holder->addChild(Node::create()); }, 10, 1},
         {"a child removed", [](World& w) { w.holder->removeChild(w.sprite); }, 10, 1},
@@ -76,12 +84,16 @@ TEST_F(IdleFrameTest, EachChangeBringsExactlyThePresentsItNeeds) {
         {"another picture", [](World& w) { w.sprite->setTexture("b.png"); }, 10, 1},
         {"a label's new text", [](World& w) { w.label->setString("new"); }, 10, 1},
         {"a label's same text", [](World& w) { w.label->setString("old"); }, 10, 0},
-        {"a label's new colour", [](World& w) { w.label->setTextColor({9, 9, 9}); }, 10, 1},
+        {"a label's new colour",
+         [](World& w) {
+             w.label->setTextColor({9, 9, 9});
+         },
+         10, 1},
         // 30 frames of half a second, each with a new angle; none after it ends.
         {"a turn over half a second",
          [](World& w) { w.sprite->runAction(RotateTo::create(0.5, 90)); }, 40, 30},
-        {"a fade over half a second",
-         [](World& w) { w.sprite->runAction(FadeTo::create(0.5, 0)); }, 40, 30},
+        {"a fade over half a second", [](World& w) { w.sprite->runAction(FadeTo::create(0.5, 0)); },
+         40, 30},
         {"a delay and a call that change nothing",
          [](World& w) {
              w.sprite->runAction(

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/backends/sdl/FrameDamage.h"
 #include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/QuadVertices.h"
 #include "engine/services/Log.h"
@@ -40,6 +41,7 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
     SDL_RendererInfo info{};
     software_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    partial_ = software_ && !display_->headless();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -152,12 +154,19 @@ void SdlRenderer::beginFrame() {
     clearPending_ = true;
     frame_.clear();
     frameOpen_ = true;
+    canvasRedrawn_ = false;
 }
 
 void SdlRenderer::clearFrame() {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (clip_) {
+        // A clear ignores the clip; only the part drawn again is cleared.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &*clip_);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::settleClear(bool coversOpaquely) {
@@ -171,7 +180,8 @@ void SdlRenderer::settleClear(bool coversOpaquely) {
 void SdlRenderer::drawQuad(TextureId texture, const TexturedQuad& quad) {
     const auto canvas = canvases_.find(openCanvas_);
     if (canvas == canvases_.end()) {
-        // Held to the frame's end, when what a later opaque cover hides is left out.
+        // Held to the frame's end, to know what a later opaque cover hides and, in a window
+        // drawn in part, which part changed.
         frame_.push_back({texture, quad});
         return;
     }
@@ -211,16 +221,17 @@ std::size_t SdlRenderer::firstSeen(const std::vector<Draw>& draws, const ViewTra
     return 0;
 }
 
-void SdlRenderer::issueCanvas(TextureId id, bool opaque) {
-    const auto found = canvases_.find(id);
-    if (found == canvases_.end() || !found->second.drawn)
-        return;
-    const Canvas& canvas = found->second;
-    settleClear(opaque);
-    SDL_SetTextureBlendMode(canvas.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(canvas.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(canvas.texture, 255);
-    SDL_RenderCopy(renderer_, canvas.texture, nullptr, nullptr);
+void SdlRenderer::issueFrame() {
+    const ViewTransform& view = display_->view();
+    // Whatever lies under the last opaque cover of the window is never seen, nor decoded.
+    for (std::size_t i = firstSeen(frame_, view, true); i < frame_.size(); ++i) {
+        const Draw& draw = frame_[i];
+        if (!draw.canvas) {
+            issue(draw.texture, draw.quad, view);
+        } else if (const auto canvas = canvases_.find(draw.texture); canvas != canvases_.end()) {
+            copyCanvas(canvas->second, draw.opaque);
+        }
+    }
 }
 
 TextureId SdlRenderer::createCanvas() {
@@ -265,6 +276,7 @@ void SdlRenderer::endCanvas() {
     SDL_SetRenderTarget(renderer_, nullptr);
     found->second.drawn = true;
     found->second.targetsLost = display_->targetsLost();
+    canvasRedrawn_ = true;
 }
 
 bool SdlRenderer::isCanvasCurrent(TextureId id) const {
@@ -283,6 +295,47 @@ void SdlRenderer::drawCanvas(TextureId id, bool opaque) {
     if (found == canvases_.end() || !found->second.drawn || openCanvas_ != 0)
         return;
     frame_.push_back({id, {}, true, opaque});
+}
+
+void SdlRenderer::copyCanvas(const Canvas& canvas, bool opaque) {
+    // Between bars the copy covers the picture only; the bars are cleared as ever.
+    settleClear(opaque && !display_->pictureClip());
+    SDL_SetTextureBlendMode(canvas.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(canvas.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(canvas.texture, 255);
+    SDL_RenderCopy(renderer_, canvas.texture, nullptr, nullptr);
+}
+
+void SdlRenderer::drawChangedPart() {
+    const ViewTransform& view = display_->view();
+    const Size size = view.windowSize();
+    // The window's own pixels are those of the last frame unless it changed size or lost them.
+    const bool whole = !drawnOnce_ || canvasRedrawn_ || size != drawnAtSize_ ||
+                       lostAtLastFrame_ != display_->picturesLost() ||
+                       targetsLostAtLastFrame_ != display_->targetsLost();
+    drawnOnce_ = true;
+    drawnAtSize_ = size;
+    lostAtLastFrame_ = display_->picturesLost();
+    targetsLostAtLastFrame_ = display_->targetsLost();
+    const std::optional<SDL_Rect> bars = display_->pictureClip();
+    if (!whole) {
+        SDL_Rect changed = changedPixels(lastFrame_, frame_, view);
+        SDL_Rect inside = changed;
+        if (bars && SDL_IntersectRect(&changed, &*bars, &inside) != SDL_TRUE)
+            inside = {};
+        if (inside.w <= 0 || inside.h <= 0) {
+            clearPending_ = false;
+            return;
+        }
+        clip_ = inside;
+        SDL_RenderSetClipRect(renderer_, &*clip_);
+    }
+    issueFrame();
+    settleClear(false);
+    if (clip_) {
+        SDL_RenderSetClipRect(renderer_, bars ? &*bars : nullptr);
+        clip_.reset();
+    }
 }
 
 void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view) {
@@ -362,15 +415,10 @@ void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {
 void SdlRenderer::endFrame() {
     if (openCanvas_ != 0)
         endCanvas();
-    // Whatever lies under the last opaque cover of the window is never seen, nor decoded.
-    const ViewTransform& view = display_->view();
-    for (std::size_t i = firstSeen(frame_, view, true); i < frame_.size(); ++i) {
-        const Draw& draw = frame_[i];
-        if (draw.canvas) {
-            issueCanvas(draw.texture, draw.opaque);
-        } else {
-            issue(draw.texture, draw.quad, view);
-        }
+    if (partial_) {
+        drawChangedPart();
+    } else {
+        issueFrame();
     }
     settleClear(false);
     SDL_RenderPresent(renderer_);

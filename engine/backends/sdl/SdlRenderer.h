@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/backends/Backend.h"
+#include "engine/backends/sdl/FrameDamage.h"
 #include "engine/backends/sdl/RectCopy.h"
 #include "engine/backends/sdl/SdlDisplay.h"
 #include "engine/backends/sdl/SdlFonts.h"
@@ -50,14 +52,8 @@ class SdlRenderer final : public Renderer {
     SdlFonts& fonts() { return fonts_; }
 
   private:
-    struct Draw {
-        TextureId texture;
-        TexturedQuad quad;
-        // The copy of a canvas: its own draws stand for it.
-        bool canvas = false;
-        // A canvas copied without blending.
-        bool opaque = false;
-    };
+    // The copy of a canvas stands for the canvas's own draws.
+    using Draw = FrameDraw;
     struct Canvas {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -80,7 +76,8 @@ class SdlRenderer final : public Renderer {
     // Decodes a picture's pixels when first needed; false when it has none to draw.
     bool decode(Image& image);
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
-    void issueCanvas(TextureId canvas, bool opaque);
+    // Issues the frame's draws from the last one that covers the window opaquely.
+    void issueFrame();
     // True when the quad overwrites every pixel of the window (decoding it to know).
     bool coversWindow(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
     // The index of the last draw that covers the window opaquely, or 0.
@@ -88,6 +85,10 @@ class SdlRenderer final : public Renderer {
                           bool canvasesCover);
     void copy(TextureId id, const Image& image, const TexturedQuad& quad, const RectCopy& copy);
     void fill(const TexturedQuad& quad, const SDL_FRect& rect);
+    void copyCanvas(const Canvas& canvas, bool opaque);
+    // In a software window: issues the frame's draws clipped to what changed since the
+    // last frame (all of it after a resize or a lost picture).
+    void drawChangedPart();
     // Clears the frame unless its first draw covers the window opaquely.
     void settleClear(bool coversOpaquely);
     void clearFrame();
@@ -98,6 +99,14 @@ class SdlRenderer final : public Renderer {
     SdlFonts fonts_;
     // Only a software renderer keeps scaled and turned copies ready.
     bool software_ = false;
+    // A software window keeps its pixels between frames: each frame draws only what changed.
+    bool partial_ = false;
+    bool drawnOnce_ = false;
+    bool canvasRedrawn_ = false;
+    Size drawnAtSize_;
+    std::uint64_t lostAtLastFrame_ = 0;
+    std::uint64_t targetsLostAtLastFrame_ = 0;
+    std::optional<SDL_Rect> clip_;
     TransformedCopies transformed_;
     std::uint64_t targetsLost_ = 0;
     std::unordered_map<TextureId, Image> textures_;
@@ -106,8 +115,8 @@ class SdlRenderer final : public Renderer {
     TextureId openCanvas_ = 0;
     bool frameOpen_ = false;
     bool clearPending_ = false;
-    // The frame's draws, issued at its end; the last one is kept for screenshots in a window,
-    // where the back buffer is gone once presented.
+    // The frame's draws, issued at its end; the last frame's are kept for screenshots in a
+    // window (where the back buffer is gone once presented) and to find what changed.
     std::vector<Draw> frame_;
     std::vector<Draw> lastFrame_;
 };

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/backends/Backend.h"
@@ -34,6 +35,11 @@ class TransformedCopies {
     void frameDone();
 
   private:
+    using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+    SDL_Texture* make(SDL_Texture* texture, const SDL_Rect& source, const RectCopy& copy);
+    // The source scaled to w x h, read back; null on failure. Leaves the target as it was.
+    SurfacePtr scaledUpright(SDL_Texture* texture, const SDL_Rect& source, int w, int h);
+
     struct Key {
         TextureId texture;
         int sx, sy, sw, sh, w, h, degrees, flip;
