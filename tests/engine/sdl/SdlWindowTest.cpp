@@ -376,12 +376,23 @@ TEST_F(DummyWindow, AFrameDrawnInPartLooksLikeTheSameFrameDrawnWhole) {
         {"no board: cleared", false, {{{500, 800}, 90}}},
         {"the board again", true, {{{500, 800}, 90}}},
     };
-    for (const auto& f : frames) {
-        const auto inPart = draw(f.board, f.pieces);
-        const auto whole = drawnWhole(f.board, f.pieces);
-        ASSERT_NE(inPart, nullptr);
-        ASSERT_NE(whole, nullptr);
-        EXPECT_TRUE(samePixels(*inPart, *whole)) << f.name;
+    // As opened, and then wide, with bars beside the picture.
+    for (const bool wide : {false, true}) {
+        if (wide) {
+            SDL_SetWindowSize(window, 700, 600);
+            poll();
+        }
+        for (const auto& f : frames) {
+            const auto inPart = draw(f.board, f.pieces);
+            const auto whole = drawnWhole(f.board, f.pieces);
+            ASSERT_NE(inPart, nullptr);
+            ASSERT_NE(whole, nullptr);
+            EXPECT_TRUE(samePixels(*inPart, *whole)) << f.name << (wide ? ", wide" : "");
+            if (wide) {
+                EXPECT_TRUE(near(pixelAt(*inPart, 2, inPart->h / 2), kBlack, 0))
+                    << f.name << ": the bar";
+            }
+        }
     }
 }
 
