@@ -26,13 +26,10 @@ lark::Action* pulse() {
 }  // namespace
 
 FinishLayer* FinishLayer::CreateLayer(std::function<void()> toZoneSelection) {
-    auto* layer = new FinishLayer();
-    layer->toZoneSelection_ = std::move(toZoneSelection);
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<FinishLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
+    layer->toZoneSelection_ = std::move(toZoneSelection);
     layer->InitLayer();
     return layer;
 }

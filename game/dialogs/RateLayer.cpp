@@ -10,12 +10,9 @@
 #include "game/widgets/TouchShield.h"
 
 RateLayer* RateLayer::CreateLayer() {
-    auto* layer = new RateLayer();
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<RateLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
     layer->InitLayer();
     return layer;
 }

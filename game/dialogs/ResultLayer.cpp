@@ -25,13 +25,10 @@ struct StarPlace {
 }  // namespace
 
 ResultLayer* ResultLayer::CreateLayer(ResultListener* owner) {
-    auto* layer = new ResultLayer();
-    layer->owner_ = owner;
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<ResultLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
+    layer->owner_ = owner;
     layer->InitLayer();
     return layer;
 }

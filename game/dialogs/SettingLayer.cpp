@@ -43,12 +43,9 @@ lark::Sprite* offMark(float dx, float dy, bool on) {
 }  // namespace
 
 SettingLayer* SettingLayer::CreateLayer(std::function<void()> onLanguage) {
-    auto* layer = new SettingLayer();
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<SettingLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
     layer->onLanguage_ = std::move(onLanguage);
     layer->InitLayer();
     return layer;
