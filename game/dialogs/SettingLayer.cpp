@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
 #include "game/record/GameData.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
 
@@ -53,9 +54,6 @@ SettingLayer* SettingLayer::CreateLayer(std::function<void()> onLanguage) {
 
 void SettingLayer::InitLayer() {
     GameData* data = GameData::getInstance();
-    auto bind = [this](void (SettingLayer::*handler)(lark::Ref*)) {
-        return [this, handler](lark::Ref* sender) { (this->*handler)(sender); };
-    };
     if (auto* background = lark::Sprite::create("images/SettingDlg/SettingDlg.png")) {
         background->setPosition(fromCentre(0, 0));
         addChild(background, 0);
@@ -64,7 +62,7 @@ void SettingLayer::InitLayer() {
     }
     const auto button = [&](float dx, float dy, const char* picture,
                             void (SettingLayer::*handler)(lark::Ref*)) {
-        return buttonAt(dx, dy, picture, picture, "", bind(handler));
+        return buttonAt(dx, dy, picture, picture, "", handlerOf(this, handler));
     };
     auto* menu = lark::Menu::create({
         button(243, 221, "images/SettingDlg/CloseDlgBtn.png", &SettingLayer::menuOnBtnClose),

@@ -24,6 +24,7 @@
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
 #include "game/rules/StageReader.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 
 using lark::Vec2;
@@ -94,21 +95,18 @@ bool GameScene::init() {
 
 void GameScene::buildControls() {
     GameData* data = GameData::getInstance();
-    auto bind = [this](void (GameScene::*handler)(lark::Ref*)) {
-        return [this, handler](lark::Ref* sender) { (this->*handler)(sender); };
-    };
     auto* back = buttonAt(-310, 525, "images/BackBtn.png", "images/BackBtn.png",
-                          "images/BackBtn.png", bind(&GameScene::menuOnBtnBack));
+                          "images/BackBtn.png", handlerOf(this, &GameScene::menuOnBtnBack));
     auto* hint = buttonAt(-295, -418, "images/HintBtn.png", "images/HintBtn.png",
-                          "images/HintBtn.png", bind(&GameScene::menuOnBtnHint));
+                          "images/HintBtn.png", handlerOf(this, &GameScene::menuOnBtnHint));
     auto* video = buttonAt(-190, -418, "images/VideoAdBtn.png", "images/VideoAdBtn.png", "",
-                           bind(&GameScene::menuOnBtnVideoAds));
+                           handlerOf(this, &GameScene::menuOnBtnVideoAds));
     musicButton = buttonAt(186, 524, "images/MusicBtnOn.png", "images/MusicBtnOn.png", "",
-                           bind(&GameScene::menuOnBtnMusic));
+                           handlerOf(this, &GameScene::menuOnBtnMusic));
     soundButton = buttonAt(293, 524, "images/SoundBtnOn.png", "images/SoundBtnOn.png", "",
-                           bind(&GameScene::menuOnBtnSound));
+                           handlerOf(this, &GameScene::menuOnBtnSound));
     auto* shop = buttonAt(47, -420, "images/MoneyBG.png", "images/MoneyBG.png", "",
-                          bind(&GameScene::menuOnBtnShopDlg));
+                          handlerOf(this, &GameScene::menuOnBtnShopDlg));
     setButtonPictures(musicButton, data->getIsMusicOn() == 1 ? "images/MusicBtnOn.png"
                                                              : "images/MusicBtnOff.png");
     setButtonPictures(soundButton, data->getIsSoundOn() == 1 ? "images/SoundBtnOn.png"
