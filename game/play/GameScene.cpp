@@ -26,6 +26,7 @@
 #include "game/rules/StageReader.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SceneOf.h"
 
 using lark::Vec2;
 
@@ -53,10 +54,7 @@ GameScene* GameScene::create(GameSceneExits exits) {
 }
 
 lark::Scene* GameScene::createScene(GameSceneExits exits) {
-    auto* scene = lark::Scene::create();
-    if (GameScene* layer = create(std::move(exits)))
-        scene->addChild(layer);
-    return scene;
+    return sceneOf<GameScene>(std::move(exits));
 }
 
 GameScene* GameScene::getInstance() {

@@ -18,6 +18,7 @@
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SceneOf.h"
 
 namespace {
 
@@ -56,10 +57,7 @@ StageScene* StageScene::create(StageSceneExits exits) {
 }
 
 lark::Scene* StageScene::createScene(StageSceneExits exits) {
-    auto* scene = lark::Scene::create();
-    if (StageScene* layer = create(std::move(exits)))
-        scene->addChild(layer);
-    return scene;
+    return sceneOf<StageScene>(std::move(exits));
 }
 
 bool StageScene::init() {

@@ -15,6 +15,7 @@
 #include "game/record/Language.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SceneOf.h"
 
 namespace {
 
@@ -70,10 +71,7 @@ StartScene* StartScene::create(StartSceneExits exits) {
 }
 
 lark::Scene* StartScene::createScene(StartSceneExits exits) {
-    auto* scene = lark::Scene::create();
-    if (StartScene* layer = create(std::move(exits)))
-        scene->addChild(layer);
-    return scene;
+    return sceneOf<StartScene>(std::move(exits));
 }
 
 StartScene* StartScene::getInstance() {

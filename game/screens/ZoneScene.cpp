@@ -20,6 +20,7 @@
 #include "game/rules/Convert.h"
 #include "game/rules/StageReader.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SceneOf.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ ZoneScene* ZoneScene::create(ZoneSceneExits exits) {
 }
 
 lark::Scene* ZoneScene::createScene(ZoneSceneExits exits) {
-    auto* scene = lark::Scene::create();
-    if (ZoneScene* layer = create(std::move(exits)))
-        scene->addChild(layer);
-    return scene;
+    return sceneOf<ZoneScene>(std::move(exits));
 }
 
 bool ZoneScene::init() {
