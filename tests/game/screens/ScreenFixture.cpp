@@ -7,11 +7,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
-#include "game/content/Zones.h"
 #include "game/flow/Navigation.h"
 #include "game/record/GameData.h"
 #include "game/record/ZonePages.h"
-#include "tests/game/rules/StageText.h"
 
 namespace larktest {
 
@@ -53,18 +51,6 @@ void ScreenTest::SetUp() {
     GameData::getInstance()->language = "TW";
 }
 
-void ScreenTest::writeStages(int zone, int stages) {
-    std::string text;
-    for (int n = 1; n <= stages; ++n) {
-        text += testing_stage::StageText(std::to_string(n))
-                    .logic(11, 0, "100")
-                    .logic(2, 5, "1")
-                    .answer(11, 0, "1")
-                    .text();
-    }
-    writeTextFile(assets() / zoneStageFile(zone), text);
-}
-
 void ScreenTest::setProgress(int zone, int progress) {
     lark::KeyValueStore::getInstance().setIntegerForKey("iUserStageZone" + std::to_string(zone),
                                                         progress);
@@ -81,11 +67,6 @@ void ScreenTest::openStages(int zone) {
     countZonePages(zone);
     director().runWithScene(createStageSelectionScene());
     runFrames(1);
-}
-
-std::string ScreenTest::shownLayer() {
-    const auto& children = director().getRunningScene()->getChildren();
-    return children.empty() ? "" : children.back()->getClassName();
 }
 
 std::vector<SeenPicture> ScreenTest::pictures(const std::string& picture) {
