@@ -10,6 +10,7 @@
 #include "game/record/GameData.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SoundSwitches.h"
 #include "game/widgets/TouchShield.h"
 
 namespace {
@@ -104,21 +105,15 @@ void SettingLayer::menuOnBtnClose(lark::Ref* /*sender*/) {
 }
 
 void SettingLayer::menuOnBtnMusic(lark::Ref* /*sender*/) {
-    GameData* data = GameData::getInstance();
-    const bool wasOn = data->getIsMusicOn() == 1;
-    lark::Audio::getInstance().setBackgroundMusicVolume(wasOn ? 0.0f : 1.0f);
-    data->setIsMusicOn(wasOn ? 0 : 1);
+    const bool on = flipMusicSwitch();
     if (musicOffMark != nullptr)
-        musicOffMark->setVisible(wasOn);
+        musicOffMark->setVisible(!on);
 }
 
 void SettingLayer::menuOnBtnBtnSound(lark::Ref* /*sender*/) {
-    GameData* data = GameData::getInstance();
-    const bool wasOn = data->getIsSoundOn() == 1;
-    lark::Audio::getInstance().setEffectsVolume(wasOn ? 0.0f : 1.0f);
-    data->setIsSoundOn(wasOn ? 0 : 1);
+    const bool on = flipSoundSwitch();
     if (soundOffMark != nullptr)
-        soundOffMark->setVisible(wasOn);
+        soundOffMark->setVisible(!on);
 }
 
 void SettingLayer::menuOnBtnLeftLanguage(lark::Ref* /*sender*/) {

@@ -27,6 +27,7 @@
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
+#include "game/widgets/SoundSwitches.h"
 
 using lark::Vec2;
 
@@ -473,19 +474,13 @@ void GameScene::menuOnBtnVideoAds(lark::Ref* /*sender*/) {
 }
 
 void GameScene::menuOnBtnMusic(lark::Ref* /*sender*/) {
-    GameData* data = GameData::getInstance();
-    const bool on = data->getIsMusicOn() == 1;
-    lark::Audio::getInstance().setBackgroundMusicVolume(on ? 0.0f : 1.0f);
-    data->setIsMusicOn(on ? 0 : 1);
-    setButtonPictures(musicButton, on ? "images/MusicBtnOff.png" : "images/MusicBtnOn.png");
+    const bool on = flipMusicSwitch();
+    setButtonPictures(musicButton, on ? "images/MusicBtnOn.png" : "images/MusicBtnOff.png");
 }
 
 void GameScene::menuOnBtnSound(lark::Ref* /*sender*/) {
-    GameData* data = GameData::getInstance();
-    const bool on = data->getIsSoundOn() == 1;
-    lark::Audio::getInstance().setEffectsVolume(on ? 0.0f : 1.0f);
-    data->setIsSoundOn(on ? 0 : 1);
-    setButtonPictures(soundButton, on ? "images/SoundBtnOff.png" : "images/SoundBtnOn.png");
+    const bool on = flipSoundSwitch();
+    setButtonPictures(soundButton, on ? "images/SoundBtnOn.png" : "images/SoundBtnOff.png");
 }
 
 // The coin shop comes later.
