@@ -21,7 +21,7 @@ using testing_stage::StageText;
 class GameSceneTest : public larktest::GameSceneTest {
   protected:
     /// Presses the result dialog's Next button through the touch path.
-    void pressNext() { tap(360 + 150, 568 - 228); }
+    void pressNext() { ASSERT_TRUE(pressButton("images/NextBtn.png")); }
 };
 
 TEST_F(GameSceneTest, TagsFollowTheScanOrderFromTheBottomRow) {
@@ -225,7 +225,7 @@ TEST_F(GameSceneTest, TrainingPictureOnlyOnTheFirstStageEverOpened) {
     ASSERT_NE(scene_->trainingButton, nullptr);
     EXPECT_TRUE(scene_->trainingButton->isVisible());
     EXPECT_EQ(lark::KeyValueStore::getInstance().getIntegerForKey("isTrainingAlready", 0), 1);
-    tap(360, 568);
+    ASSERT_TRUE(pressButton("images/Training.png"));
     EXPECT_FALSE(scene_->trainingButton->isVisible());
     clearOneCellStage();
     director().runWithScene(createGameSceneAt(1, 2));
@@ -295,7 +295,7 @@ TEST_F(GameSceneTest, ResultBackLeavesForStageSelectionWithTheMusicResumed) {
     openStage(1, 1);
     clearOneCellStage();
     ASSERT_TRUE(lark::Audio::getInstance().isMusicPaused());
-    tap(360 - 140, 568 - 228);
+    ASSERT_TRUE(pressButton("images/BackToChooseStageBtn.png"));
     EXPECT_EQ(GameScene::getInstance(), nullptr);
     EXPECT_TRUE(lark::Audio::getInstance().isMusicPlaying());
     EXPECT_EQ(data().getUserStage(1), 2);  // saved when the dialog opened
