@@ -15,23 +15,6 @@ namespace larktest {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-/// Visible nodes in drawing order.
-void visibleInOrder(lark::Node* node, std::vector<lark::Node*>& out) {
-    if (!node->isVisible())
-        return;
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visibleInOrder(children[i], out);
-    out.push_back(node);
-    for (; i < children.size(); ++i)
-        visibleInOrder(children[i], out);
-}
-
-}  // namespace
-
 void ScreenTest::SetUp() {
     GameSceneTest::SetUp();
     const fs::path shipped = fs::path(LARKSPAN_ASSET_DIR);
@@ -70,8 +53,7 @@ void ScreenTest::openStages(int zone) {
 }
 
 std::vector<SeenPicture> ScreenTest::pictures(const std::string& picture) {
-    std::vector<lark::Node*> order;
-    visibleInOrder(director().getRunningScene(), order);
+    const std::vector<lark::Node*> order = bot::drawOrder(director().getRunningScene());
     std::vector<SeenPicture> out;
     for (lark::Node* node : order) {
         const bool shown = dynamic_cast<lark::Sprite*>(node) != nullptr ||
@@ -86,8 +68,7 @@ std::vector<SeenPicture> ScreenTest::pictures(const std::string& picture) {
 }
 
 std::vector<std::pair<std::string, lark::Vec2>> ScreenTest::labels() {
-    std::vector<lark::Node*> order;
-    visibleInOrder(director().getRunningScene(), order);
+    const std::vector<lark::Node*> order = bot::drawOrder(director().getRunningScene());
     std::vector<std::pair<std::string, lark::Vec2>> out;
     for (lark::Node* node : order) {
         if (auto* label = dynamic_cast<lark::Label*>(node)) {
