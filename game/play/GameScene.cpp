@@ -130,6 +130,11 @@ void GameScene::buildLabelsAndPictures() {
     const std::string background = "images/GamePageBG" + Convert2String(data->currentZone) + ".png";
     if (auto* picture = lark::Sprite::create(background)) {
         picture->setPosition(fromCentre(0, 0));
+        // The board under the pieces is drawn once; a background over the whole screen
+        // lets its copy replace the frame's clear.
+        picture->setStill(true);
+        setStillChildrenOpaque(picture->getContentSize() ==
+                               lark::Director::getInstance()->getVisibleSize());
         addChild(picture, 0);
     }
     hurryHead = lark::Sprite::create(kRestingHead);
@@ -286,6 +291,8 @@ SpriteCube* GameScene::createCube(const std::string& name, int x, int y, int z, 
     cube->setAnchorPoint({0, 0});
     cube->setPosition(static_cast<float>(x), static_cast<float>(y));
     cube->setOpacity(static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)));
+    // Backdrops, targets and hints join the board drawn once beneath the pieces.
+    cube->setStill(!touchable);
     addChild(cube, z, tag);
     if (touchable)
         setSpriteTouchListener(cube);
@@ -483,5 +490,7 @@ void GameScene::menuOnBtnSound(lark::Ref* /*sender*/) {
     setButtonPictures(soundButton, on ? "images/SoundBtnOn.png" : "images/SoundBtnOff.png");
 }
 
-// The coin shop comes later.
-void GameScene::menuOnBtnShopDlg(lark::Ref* /*sender*/) {}
+void GameScene::menuOnBtnShopDlg(lark::Ref* /*sender*/) {
+    if (exits_.openShop)
+        exits_.openShop(this);
+}

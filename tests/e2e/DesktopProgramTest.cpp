@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -139,6 +140,53 @@ TEST_F(DesktopProgramTest, ScreenshotsAreDesignSizedPicturesOfTheScene) {
             EXPECT_EQ(size->height, 1136) << c.name;
             EXPECT_TRUE(showsSomething(png)) << c.name << ": " << png << " is blank";
         }
+    }
+}
+
+// True when two PNG files hold the same pixels.
+bool samePicture(const std::filesystem::path& a, const std::filesystem::path& b) {
+    SDL_Surface* loadedA = IMG_Load(a.c_str());
+    SDL_Surface* loadedB = IMG_Load(b.c_str());
+    SDL_Surface* x =
+        loadedA ? SDL_ConvertSurfaceFormat(loadedA, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_Surface* y =
+        loadedB ? SDL_ConvertSurfaceFormat(loadedB, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    bool same = x && y && x->w == y->w && x->h == y->h;
+    for (int row = 0; same && row < x->h; ++row) {
+        same = std::memcmp(static_cast<const Uint8*>(x->pixels) + row * x->pitch,
+                           static_cast<const Uint8*>(y->pixels) + row * y->pitch,
+                           static_cast<std::size_t>(x->w) * 4) == 0;
+    }
+    for (SDL_Surface* s : {loadedA, loadedB, x, y})
+        SDL_FreeSurface(s);
+    return same;
+}
+
+TEST_F(DesktopProgramTest, ScreenshotsShowTheCurrentPictureWhileIdleFramesDrawNothing) {
+    // 280 frames of script; a window runs 10 more before the last screenshot.
+    const ScreenshotCase cases[] = {
+        {"headless", "--headless"},
+        {"window", "--size 451x711 --frames 290"},
+    };
+    const auto shot = [&](int n) { return dir_.path() / ("shot" + std::to_string(n) + ".png"); };
+    for (const ScreenshotCase& c : cases) {
+        for (int n = 1; n <= 4; ++n)
+            std::filesystem::remove(shot(n));
+        // Still, still for two seconds more, the picture of how to play tapped away, a piece
+        // dragged onto the board.
+        larktest::writeTextFile(dir_.path() / "s.txt",
+                                "wait 0.5\nshot " + shot(1).string() + "\nwait 2\nshot " +
+                                    shot(2).string() + "\ntap 360 400\nwait 1\nshot " +
+                                    shot(3).string() + "\ndrag 395 1003 395 373 6\nwait 1\n");
+        const std::string options =
+            std::string(c.options) + " --stage 1:1 --events " + (dir_.path() / "e.jsonl").string() +
+            " --data-dir " + (dir_.path() / ("data-" + std::string(c.name))).string() +
+            " --script " + (dir_.path() / "s.txt").string() + " --screenshot " + shot(4).string();
+        ASSERT_EQ(runProgram(options), 0) << c.name;
+        EXPECT_TRUE(samePicture(shot(1), shot(2))) << c.name;
+        EXPECT_FALSE(samePicture(shot(2), shot(3))) << c.name;
+        EXPECT_FALSE(samePicture(shot(3), shot(4))) << c.name;
+        EXPECT_TRUE(showsSomething(shot(4))) << c.name;
     }
 }
 #endif

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/backends/sdl/FrameDamage.h"
 #include "engine/backends/sdl/QuadVertices.h"
 
 namespace lark {
@@ -35,11 +36,20 @@ bool isFullyOpaque(const SDL_Surface& surface) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
-    : display_(std::move(display)), renderer_(display_->renderer()) {}
+    : display_(std::move(display)), renderer_(display_->renderer()), transformed_(renderer_) {
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    partial_ = software_ && !display_->headless();
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, image] : textures_)
         SDL_DestroyTexture(image.texture);
+    for (auto& [id, canvas] : canvases_) {
+        if (canvas.texture)
+            SDL_DestroyTexture(canvas.texture);
+    }
 }
 
 TextureId SdlRenderer::adopt(SDL_Surface* surface, int* width, int* height) {
@@ -81,26 +91,170 @@ TextureId SdlRenderer::renderText(const std::string& text, const std::string& fo
 }
 
 void SdlRenderer::releaseTexture(TextureId texture) {
-    const auto found = textures_.find(texture);
-    if (found == textures_.end())
-        return;
-    SDL_DestroyTexture(found->second.texture);
-    textures_.erase(found);
+    if (const auto found = textures_.find(texture); found != textures_.end()) {
+        SDL_DestroyTexture(found->second.texture);
+        textures_.erase(found);
+        transformed_.forget(texture);
+    }
+    if (const auto found = canvases_.find(texture); found != canvases_.end()) {
+        if (openCanvas_ == texture)
+            endCanvas();
+        if (found->second.texture)
+            SDL_DestroyTexture(found->second.texture);
+        canvases_.erase(found);
+    }
 }
 
 void SdlRenderer::beginFrame() {
     display_->refreshView();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Cleared at the first draw, and only when that draw leaves anything uncovered.
+    clearPending_ = true;
     frame_.clear();
     frameOpen_ = true;
+    canvasRedrawn_ = false;
+}
+
+void SdlRenderer::clearFrame() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (clip_) {
+        // A clear ignores the clip; only the part drawn again is cleared.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &*clip_);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::settleClear(bool coversOpaquely) {
+    if (!clearPending_ || openCanvas_ != 0)
+        return;
+    clearPending_ = false;
+    if (!coversOpaquely)
+        clearFrame();
 }
 
 void SdlRenderer::drawQuad(TextureId texture, const TexturedQuad& quad) {
+    const auto canvas = canvases_.find(openCanvas_);
     if (!display_->headless())
-        frame_.push_back({texture, quad});
-    issue(texture, quad, display_->view());
+        (canvas != canvases_.end() ? canvas->second.draws : frame_).push_back({texture, quad});
+    // A window drawn in part waits for the frame's end to know which part.
+    if (!partial_ || canvas != canvases_.end())
+        issue(texture, quad, display_->view());
+}
+
+TextureId SdlRenderer::createCanvas() {
+    const TextureId id = nextId_++;
+    canvases_.emplace(id, Canvas{});
+    return id;
+}
+
+bool SdlRenderer::beginCanvas(TextureId id) {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !frameOpen_ || openCanvas_ != 0)
+        return false;
+    Canvas& canvas = found->second;
+    canvas.drawn = false;
+    canvas.draws.clear();
+    const Size output = display_->view().windowSize();
+    const int width = static_cast<int>(output.width);
+    const int height = static_cast<int>(output.height);
+    if (!canvas.texture || canvas.width != width || canvas.height != height) {
+        if (canvas.texture)
+            SDL_DestroyTexture(canvas.texture);
+        canvas.texture =
+            SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        canvas.width = width;
+        canvas.height = height;
+    }
+    // Without a target the draws go to the frame, and the canvas stays undrawn.
+    if (!canvas.texture || SDL_SetRenderTarget(renderer_, canvas.texture) != 0)
+        return false;
+    openCanvas_ = id;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void SdlRenderer::endCanvas() {
+    const auto found = canvases_.find(openCanvas_);
+    openCanvas_ = 0;
+    if (found == canvases_.end())
+        return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    found->second.drawn = true;
+    found->second.targetsLost = display_->targetsLost();
+    canvasRedrawn_ = true;
+}
+
+bool SdlRenderer::isCanvasCurrent(TextureId id) const {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !found->second.drawn)
+        return false;
+    const Canvas& canvas = found->second;
+    const Size output = display_->view().windowSize();
+    return canvas.width == static_cast<int>(output.width) &&
+           canvas.height == static_cast<int>(output.height) &&
+           canvas.targetsLost == display_->targetsLost();
+}
+
+void SdlRenderer::drawCanvas(TextureId id, bool opaque) {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !found->second.drawn || openCanvas_ != 0)
+        return;
+    if (!display_->headless())
+        frame_.push_back({id, {}, true, opaque});
+    if (!partial_)
+        copyCanvas(found->second, opaque);
+}
+
+void SdlRenderer::copyCanvas(const Canvas& canvas, bool opaque) {
+    // Between bars the copy covers the picture only; the bars are cleared as ever.
+    settleClear(opaque && !display_->pictureClip());
+    SDL_SetTextureBlendMode(canvas.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(canvas.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(canvas.texture, 255);
+    SDL_RenderCopy(renderer_, canvas.texture, nullptr, nullptr);
+}
+
+void SdlRenderer::drawChangedPart() {
+    const ViewTransform& view = display_->view();
+    const Size size = view.windowSize();
+    // The window's own pixels are those of the last frame unless it changed size or lost them.
+    const bool whole = !drawnOnce_ || canvasRedrawn_ || size != drawnAtSize_ ||
+                       lostAtLastFrame_ != display_->picturesLost() ||
+                       targetsLostAtLastFrame_ != display_->targetsLost();
+    drawnOnce_ = true;
+    drawnAtSize_ = size;
+    lostAtLastFrame_ = display_->picturesLost();
+    targetsLostAtLastFrame_ = display_->targetsLost();
+    const std::optional<SDL_Rect> bars = display_->pictureClip();
+    if (!whole) {
+        SDL_Rect changed = changedPixels(lastFrame_, frame_, view);
+        SDL_Rect inside = changed;
+        if (bars && SDL_IntersectRect(&changed, &*bars, &inside) != SDL_TRUE)
+            inside = {};
+        if (inside.w <= 0 || inside.h <= 0) {
+            clearPending_ = false;
+            return;
+        }
+        clip_ = inside;
+        SDL_RenderSetClipRect(renderer_, &*clip_);
+    }
+    for (const Draw& draw : frame_) {
+        if (!draw.canvas) {
+            issue(draw.texture, draw.quad, view);
+        } else if (const auto canvas = canvases_.find(draw.texture); canvas != canvases_.end()) {
+            copyCanvas(canvas->second, draw.opaque);
+        }
+    }
+    settleClear(false);
+    if (clip_) {
+        SDL_RenderSetClipRect(renderer_, bars ? &*bars : nullptr);
+        clip_.reset();
+    }
 }
 
 void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view) {
@@ -113,13 +267,22 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
     }
     auto vertices = quadVertices(quad, view);
     if (const std::optional<RectCopy> rect = rectCopyFor(vertices)) {
+        const bool solid =
+            quad.opaque || ((image == nullptr || image->opaque) && quad.color.a == 255);
+        const Size window = view.windowSize();
+        const SDL_FRect& b = rect->bounds;
+        // Only an upright copy is sure to fill every pixel of its bounds.
+        const bool upright = rect->degrees == 0 && rect->flip == SDL_FLIP_NONE;
+        settleClear(solid && upright && b.x <= 0 && b.y <= 0 && b.x + b.w >= window.width &&
+                    b.y + b.h >= window.height);
         if (image) {
-            copy(*image, quad, *rect);
+            copy(texture, *image, quad, *rect);
         } else {
             fill(quad, rect->bounds);
         }
         return;
     }
+    settleClear(false);
     // Blending follows the texture's mode for textured quads and the renderer's for solid ones.
     const bool opaque = quad.opaque || (image && image->opaque && quad.color.a == 255);
     const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -139,15 +302,27 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
                        kQuadIndices.data(), 6);
 }
 
-void SdlRenderer::copy(const Image& image, const TexturedQuad& quad, const RectCopy& rect) {
+void SdlRenderer::copy(TextureId id, const Image& image, const TexturedQuad& quad,
+                       const RectCopy& rect) {
+    const SDL_Rect source = sourcePixels(rect, image.width, image.height);
+    SDL_Texture* ready = nullptr;
+    if (software_) {
+        if (targetsLost_ != display_->targetsLost()) {
+            transformed_.clear();
+            targetsLost_ = display_->targetsLost();
+        }
+        ready = transformed_.get(id, image.texture, source, rect);
+    }
+    SDL_Texture* texture = ready != nullptr ? ready : image.texture;
     const Color4B& tint = quad.color;
     // Opaque pictures at full opacity skip blending, several times cheaper in software.
     const bool opaque = quad.opaque || (image.opaque && tint.a == 255);
-    SDL_SetTextureBlendMode(image.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(image.texture, tint.a);
-    const SDL_Rect source = sourcePixels(rect, image.width, image.height);
-    if (rect.degrees == 0 && rect.flip == SDL_FLIP_NONE) {
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (ready != nullptr) {
+        SDL_RenderCopyF(renderer_, ready, nullptr, &rect.bounds);
+    } else if (rect.degrees == 0 && rect.flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, image.texture, &source, &rect.destination);
     } else {
         SDL_RenderCopyExF(renderer_, image.texture, &source, &rect.destination, rect.degrees,
@@ -164,7 +339,13 @@ void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {
 }
 
 void SdlRenderer::endFrame() {
+    if (openCanvas_ != 0)
+        endCanvas();
+    if (partial_)
+        drawChangedPart();
+    settleClear(false);
     SDL_RenderPresent(renderer_);
+    transformed_.frameDone();
     lastFrame_.swap(frame_);
     frameOpen_ = false;
 }
@@ -183,8 +364,17 @@ SDL_Surface* SdlRenderer::redrawAtDesignSize() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const ViewTransform designView(design);
-        for (const Draw& draw : lastFrame_)
-            issue(draw.texture, draw.quad, designView);
+        for (const Draw& draw : lastFrame_) {
+            if (!draw.canvas) {
+                issue(draw.texture, draw.quad, designView);
+                continue;
+            }
+            const auto canvas = canvases_.find(draw.texture);
+            if (canvas == canvases_.end())
+                continue;
+            for (const Draw& inner : canvas->second.draws)
+                issue(inner.texture, inner.quad, designView);
+        }
         ok = SDL_RenderReadPixels(renderer_, nullptr, kNativeFormat, pixels->pixels,
                                   pixels->pitch) == 0;
         SDL_SetRenderTarget(renderer_, nullptr);

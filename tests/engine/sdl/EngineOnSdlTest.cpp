@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Director.h"
@@ -121,6 +123,65 @@ TEST_F(EngineOnSdl, ChineseLabelInksAroundItsPosition) {
     });
     EXPECT_GT(inside, 300);
     EXPECT_EQ(outside, 0);
+}
+
+// A board as the game has one: an opaque picture over the screen, translucent cells and a
+// label, under a piece; still or drawn each frame.
+Node* boardInto(Node* board, bool still) {
+    const auto add = [&](Node* node) {
+        node->setStill(still);
+        board->addChild(node);
+    };
+    Sprite* back = Sprite::create("quadrants.png");
+    back->setAnchorPoint({0, 0});
+    back->setScaleX(720.0f / 80);
+    back->setScaleY(1136.0f / 80);
+    add(back);
+    for (int i = 0; i < 8; ++i) {
+        Sprite* cell = Sprite::create("cell.png");
+        cell->setPosition(90.0f + 60 * static_cast<float>(i), 500);
+        add(cell);
+    }
+    Label* label = Label::createWithSystemFont("12", "", 30);
+    label->setPosition(360, 1000);
+    add(label);
+    return board;
+}
+
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
+    if (a.w != b.w || a.h != b.h)
+        return false;
+    for (int y = 0; y < a.h; ++y) {
+        if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch,
+                        static_cast<const Uint8*>(b.pixels) + y * b.pitch,
+                        static_cast<std::size_t>(a.w) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(EngineOnSdl, ACachedBoardLooksExactlyLikeOneDrawnEachFrame) {
+    writeSolidImage(dir_, "cell.png", {255, 255, 255, 100}, 60, 60);
+    Node* direct = boardInto(Node::create(), false);
+    scene_->addChild(direct, 0);
+    Sprite* piece = Sprite::create("quadrants.png");
+    piece->setPosition(200, 500);
+    piece->setRotation(90);
+    scene_->addChild(piece, 1);
+    const auto expected = screenshot();
+    ASSERT_NE(expected, nullptr);
+
+    direct->removeFromParent();
+    Node* cached = boardInto(Node::create(), true);
+    cached->setStillChildrenOpaque(true);
+    scene_->addChild(cached, 0);
+    piece->setPosition(400, 700);
+    frame();
+    piece->setPosition(200, 500);  // moved back: the board must show where it was
+    const auto got = screenshot();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(cached->getStillRedrawCount(), 1);
+    EXPECT_TRUE(samePixels(*expected, *got));
 }
 
 }  // namespace

@@ -273,6 +273,112 @@ TEST_F(HeadlessRenderer, MissingImagesAndFontsGiveNoTextureAndDrawNothing) {
     EXPECT_TRUE(near(designPixel(*shot, {360, 568}), kBlack, 0));
 }
 
+TEST_F(HeadlessRenderer, AFrameIsClearedUnlessItsFirstDrawCoversTheScreenOpaquely) {
+    const TextureId white = renderer().loadTexture(
+        writeSolidImage(dir_, "white.png", {255, 255, 255, 255}, 16, 16).string(), nullptr,
+        nullptr);
+    const TextureId glass = renderer().loadTexture(
+        writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 16, 16).string(), nullptr,
+        nullptr);
+    ASSERT_NE(white, 0u);
+    ASSERT_NE(glass, 0u);
+    const auto fullScreen = [](float degrees = 0) {
+        return placedQuad({360, 568}, {720, 1136}, degrees);
+    };
+    const struct {
+        const char* name;
+        std::function<void(Renderer&)> draw;
+        SDL_Color atCentre;
+        SDL_Color atCorner;
+    } cases[] = {
+        {"nothing drawn", [](Renderer&) {}, kBlack, kBlack},
+        {"a small quad",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568}, {40, 40}));
+         },
+         {255, 255, 255, 255},
+         kBlack},
+        {"a translucent picture over the screen",
+         [&](Renderer& r) { r.drawQuad(glass, fullScreen()); },
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
+        {"a faded opaque picture over the screen",
+         [&](Renderer& r) {
+             TexturedQuad quad = fullScreen();
+             quad.color.a = 100;
+             r.drawQuad(white, quad);
+         },
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
+        {"a quarter-turned picture",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568}, {40, 80}, 90));
+         },
+         {255, 255, 255, 255},
+         kBlack},
+        {"a small quad and then a cover",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({100, 100}, {40, 40}));
+             r.drawQuad(glass, fullScreen());
+         },
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
+    };
+    for (const auto& c : cases) {
+        // What the frame before left must never show through.
+        frame([&](Renderer& r) { r.drawQuad(white, fullScreen()); });
+        const auto shot = frame(c.draw);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_TRUE(near(designPixel(*shot, {360, 568}), c.atCentre, 2))
+            << c.name << ": " << describe(designPixel(*shot, {360, 568}));
+        EXPECT_TRUE(near(designPixel(*shot, {5, 5}), c.atCorner, 2))
+            << c.name << ": " << describe(designPixel(*shot, {5, 5}));
+    }
+}
+
+TEST_F(HeadlessRenderer, ACanvasKeepsItsPictureAcrossFramesAndCopiesItPixelForPixel) {
+    const TextureId image =
+        renderer().loadTexture(writeQuadrantImage(dir_, 80).string(), nullptr, nullptr);
+    const TextureId glass = renderer().loadTexture(
+        writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 16, 16).string(), nullptr,
+        nullptr);
+    const TextureId canvas = renderer().createCanvas();
+    ASSERT_NE(canvas, 0u);
+    EXPECT_FALSE(renderer().isCanvasCurrent(canvas));
+    const auto board = [&](Renderer& r) {
+        r.drawQuad(image, placedQuad({360, 568}, {720, 1136}));
+        r.drawQuad(glass, placedQuad({300, 300}, {100, 100}));
+    };
+    const auto direct = frame(board);
+    ASSERT_NE(direct, nullptr);
+    const auto drawn = frame([&](Renderer& r) {
+        r.beginCanvas(canvas);
+        board(r);
+        r.endCanvas();
+        r.drawCanvas(canvas, true);
+    });
+    EXPECT_TRUE(renderer().isCanvasCurrent(canvas));
+    const auto copied = frame([&](Renderer& r) { r.drawCanvas(canvas, true); });
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(copied, nullptr);
+    for (const Vec2 p : {Vec2{300, 300}, Vec2{100, 1000}, Vec2{600, 100}, Vec2{349, 568}}) {
+        EXPECT_TRUE(near(designPixel(*drawn, p), designPixel(*direct, p), 0)) << p.x << "," << p.y;
+        EXPECT_TRUE(near(designPixel(*copied, p), designPixel(*direct, p), 0)) << p.x << "," << p.y;
+    }
+    // Blended, a canvas shows what is under it where it holds nothing.
+    const auto blended = frame([&](Renderer& r) {
+        r.beginCanvas(canvas);
+        r.drawQuad(image, placedQuad({360, 568}, {80, 80}));
+        r.endCanvas();
+        r.drawCanvas(canvas, false);
+    });
+    ASSERT_NE(blended, nullptr);
+    EXPECT_TRUE(near(designPixel(*blended, {340, 588}), kRed, 0));
+    EXPECT_TRUE(near(designPixel(*blended, {100, 100}), kBlack, 0));
+    renderer().releaseTexture(canvas);
+    EXPECT_FALSE(renderer().isCanvasCurrent(canvas));
+}
+
 TEST_F(HeadlessRenderer, ScreenshotRefusesAHalfDrawnFrameAndBadPaths) {
     renderer().beginFrame();
     EXPECT_FALSE(renderer().saveScreenshot((dir_ / "mid.png").string()));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Audio.h"
@@ -458,6 +460,68 @@ TEST_F(GameSceneTest, UnknownZoneShowsTheErrorAndStillBuildsTheScreen) {
     ASSERT_NE(GameScene::getInstance(), nullptr);
     EXPECT_EQ(lark::messageBoxes().current()->getMessage(), "從csv取得題目資料錯誤");
     EXPECT_EQ(GameScene::getInstance()->pieceCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of a frame's draws, by the end of their file names ("canvas" for a canvas).
+std::vector<std::string> picturesOf(const lark::NullRenderer& renderer,
+                                    const std::vector<lark::NullRenderer::Draw>& draws) {
+    std::vector<std::string> out;
+    for (const auto& draw : draws) {
+        const std::string path = renderer.pathOf(draw.texture);
+        const auto images = path.find("images/");
+        out.push_back(images == std::string::npos ? path : path.substr(images));
+    }
+    return out;
+}
+
+std::size_t countOf(const std::vector<std::string>& pictures, const std::string& picture) {
+    return static_cast<std::size_t>(std::count(pictures.begin(), pictures.end(), picture));
+}
+
+TEST_F(GameSceneTest, TheBoardIsDrawnOnceBeneathEveryPieceAndAStillScreenIsNotShownAgain) {
+    // The piece comes first in the scan, so it was made before the targets.
+    writeZone(1, {StageText("1")
+                      .logic(11, 0, "1")
+                      .logic(11, 1, "100")
+                      .logic(5, 5, "100")
+                      .backdrop(0, 0, "5")
+                      .answer(11, 1, "1")});
+    ASSERT_NE(openStage(1, 1), nullptr);
+    const int boardDrawn = scene_->getStillRedrawCount();
+    EXPECT_EQ(boardDrawn, 1);
+    const int presented = renderer().framesPresented();
+    runSeconds(3);
+    EXPECT_EQ(renderer().framesPresented(), presented);
+
+    const auto& frame = renderer().lastFrame();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(renderer().isCanvas(frame[0].texture));
+    EXPECT_TRUE(frame[0].quad.opaque);  // the background covers the screen: no clear needed
+    const std::vector<std::string> board = {"images/GamePageBG1.png", "images/LogicMap/Hint/5.png",
+                                            "images/LogicMap/100.png", "images/LogicMap/100.png"};
+    EXPECT_EQ(picturesOf(renderer(), renderer().canvasDraws(frame[0].texture)), board);
+    // The board's sprites are still the scene's children, found by their tags.
+    ASSERT_NE(piece(201), nullptr);
+    EXPECT_EQ(piece(201)->getImageName(), "images/LogicMap/100.png");
+
+    // Dragged onto a target made after it, the piece lies over the target, not under it.
+    movePieceTo(101, 11, 1);
+    const auto shown = picturesOf(renderer(), renderer().lastFrame());
+    EXPECT_EQ(countOf(shown, "images/LogicMap/100.png"), 0u);
+    EXPECT_EQ(countOf(shown, "images/LogicMap/1.png"), 1u);
+    EXPECT_EQ(scene_->getStillRedrawCount(), boardDrawn);
+
+    // A hint picture made like every board picture joins the board, under the pieces.
+    scene_->createCube("1", board::cellX(1), board::cellY(11), 1, 301, false, 150);
+    runFrames(1);
+    EXPECT_EQ(scene_->getStillRedrawCount(), boardDrawn + 1);
+    const auto withHint = renderer().canvasDraws(renderer().lastFrame()[0].texture);
+    EXPECT_EQ(countOf(picturesOf(renderer(), withHint), "images/LogicMap/Hint/1.png"), 1u);
+    EXPECT_EQ(countOf(picturesOf(renderer(), renderer().lastFrame()), "images/LogicMap/1.png"), 1u);
 }
 
 }  // namespace

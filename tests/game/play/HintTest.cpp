@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Label.h"
 #include "engine/ui/MessageBox.h"
@@ -189,9 +190,11 @@ TEST_F(HintTest, OutOfRangeAnswerCellsAreReportedOnEveryScanAndNeverCount) {
 TEST_F(HintTest, TheHintPictureLiesUnderAPiecePlacedOnIt) {
     writeZone(1, {oneCellStage(1).logic(11, 5, "100")});
     openStage(1, 1);
+    const int boardDrawn = scene_->getStillRedrawCount();
     pressHint();
     SpriteCube* picture = hint(1);
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(scene_->getStillRedrawCount(), boardDrawn + 1);  // the board takes the picture
     // The hint takes no touches: a drag that starts on it moves nothing.
     const lark::Vec2 onHint = picture->getPosition() + lark::Vec2{35, 35};
     touchDown(onHint.x, onHint.y);
@@ -202,7 +205,16 @@ TEST_F(HintTest, TheHintPictureLiesUnderAPiecePlacedOnIt) {
     EXPECT_FALSE(scene_->isTouching);
 
     movePieceTo(101, 11, 0);
-    const auto& frame = renderer().lastFrame();
+    // The board is drawn into a canvas copied first: its draws stand where the copy is.
+    std::vector<lark::NullRenderer::Draw> frame;
+    for (const auto& draw : renderer().lastFrame()) {
+        if (!renderer().isCanvas(draw.texture)) {
+            frame.push_back(draw);
+            continue;
+        }
+        for (const auto& inner : renderer().canvasDraws(draw.texture))
+            frame.push_back(inner);
+    }
     auto drawnAt = [&](const std::string& suffix) {
         for (std::size_t i = 0; i < frame.size(); ++i) {
             if (renderer().pathOf(frame[i].texture).ends_with(suffix))
@@ -217,6 +229,7 @@ TEST_F(HintTest, TheHintPictureLiesUnderAPiecePlacedOnIt) {
     EXPECT_LT(backgroundDraw, hintDraw);
     EXPECT_LT(hintDraw, drawnAt("images/LogicMap/100.png"));
     EXPECT_LT(hintDraw, pieceDraw);
+    EXPECT_EQ(scene_->getStillRedrawCount(), boardDrawn + 1);  // not again for the piece
 }
 
 TEST_F(HintTest, TheClearedStageTakesItsHintPicturesAway) {
