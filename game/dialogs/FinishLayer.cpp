@@ -7,6 +7,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
 #include "game/record/GameData.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
 
@@ -67,8 +68,8 @@ void FinishLayer::InitLayer() {
         addChild(title, 2);
     }
     const std::string button = "images/FinishLayer/BackBtn" + language + ".png";
-    if (auto* back = buttonAt(0, -72, button, button, "",
-                              [this](lark::Ref* sender) { menuOnBtnClose(sender); })) {
+    if (auto* back =
+            buttonAt(0, -72, button, button, "", handlerOf(this, &FinishLayer::menuOnBtnClose))) {
         auto* menu = lark::Menu::create({back});
         menu->setPosition(0, 0);
         addChild(menu, 1);

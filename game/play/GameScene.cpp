@@ -252,9 +252,8 @@ void GameScene::showTrainingOnce() {
     auto& store = lark::KeyValueStore::getInstance();
     if (store.getIntegerForKey("isTrainingAlready", 0) != 0)
         return;
-    trainingButton =
-        lark::MenuItemImage::create("images/Training.png", "images/Training.png",
-                                    [this](lark::Ref* sender) { menuOnBtnTraining(sender); });
+    trainingButton = lark::MenuItemImage::create("images/Training.png", "images/Training.png",
+                                                 handlerOf(this, &GameScene::menuOnBtnTraining));
     if (trainingButton != nullptr) {
         trainingButton->setPosition(fromCentre(0, 0));
         trainingButton->setVisible(true);
