@@ -4,7 +4,6 @@
 // with nothing changed, which draws nothing. Ratios come from ten interleaved repetitions.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
@@ -19,6 +18,7 @@
 
 #include "BoardImages.h"
 #include "RatioReporter.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -212,11 +212,9 @@ struct RawSdl {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
     SDL_Texture* load(const std::string& path) const {
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        SDL_Surface* native = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* native = lark::readPng(path);
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, native);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(raw);
         SDL_FreeSurface(native);
         return t;
     }

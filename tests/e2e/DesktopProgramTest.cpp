@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 
 #ifdef LARKSPAN_HAVE_SDL
-#include <SDL_image.h>
+#include "engine/backends/sdl/PngFile.h"
 #endif
 
 #include "engine/services/PngInfo.h"
@@ -29,11 +29,7 @@ int runProgram(const std::string& arguments) {
 #ifdef LARKSPAN_HAVE_SDL
 // True when the picture is more than one flat colour (a blank frame is a broken one).
 bool showsSomething(const std::filesystem::path& png) {
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded)
-        return false;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* image = lark::readPng(png.string());
     if (!image)
         return false;
     const auto* first = static_cast<const Uint32*>(image->pixels);
@@ -145,19 +141,15 @@ TEST_F(DesktopProgramTest, ScreenshotsAreDesignSizedPicturesOfTheScene) {
 
 // True when two PNG files hold the same pixels.
 bool samePicture(const std::filesystem::path& a, const std::filesystem::path& b) {
-    SDL_Surface* loadedA = IMG_Load(a.c_str());
-    SDL_Surface* loadedB = IMG_Load(b.c_str());
-    SDL_Surface* x =
-        loadedA ? SDL_ConvertSurfaceFormat(loadedA, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_Surface* y =
-        loadedB ? SDL_ConvertSurfaceFormat(loadedB, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_Surface* x = lark::readPng(a.string());
+    SDL_Surface* y = lark::readPng(b.string());
     bool same = x && y && x->w == y->w && x->h == y->h;
     for (int row = 0; same && row < x->h; ++row) {
         same = std::memcmp(static_cast<const Uint8*>(x->pixels) + row * x->pitch,
                            static_cast<const Uint8*>(y->pixels) + row * y->pitch,
                            static_cast<std::size_t>(x->w) * 4) == 0;
     }
-    for (SDL_Surface* s : {loadedA, loadedB, x, y})
+    for (SDL_Surface* s : {x, y})
         SDL_FreeSurface(s);
     return same;
 }

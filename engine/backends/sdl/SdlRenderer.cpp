@@ -1,11 +1,12 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <optional>
 
 #include "engine/backends/sdl/FrameDamage.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/QuadVertices.h"
+#include "engine/services/Log.h"
+#include "engine/services/PngInfo.h"
 
 namespace lark {
 
@@ -44,8 +45,10 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, image] : textures_)
-        SDL_DestroyTexture(image.texture);
+    for (auto& [id, image] : textures_) {
+        if (image.texture)
+            SDL_DestroyTexture(image.texture);
+    }
     for (auto& [id, canvas] : canvases_) {
         if (canvas.texture)
             SDL_DestroyTexture(canvas.texture);
@@ -82,7 +85,45 @@ TextureId SdlRenderer::adopt(SDL_Surface* surface, int* width, int* height) {
 }
 
 TextureId SdlRenderer::loadTexture(const std::string& path, int* width, int* height) {
-    return adopt(IMG_Load(path.c_str()), width, height);
+    report(width, 0);
+    report(height, 0);
+    // Only the header now: the pixels are decoded when the picture is first drawn, so
+    // pictures a screen never shows cost nothing.
+    const std::optional<ImageSize> size = readPngSize(path);
+    if (!size)
+        return 0;
+    Image image;
+    image.width = size->width;
+    image.height = size->height;
+    image.path = path;
+    report(width, image.width);
+    report(height, image.height);
+    const TextureId id = nextId_++;
+    textures_.emplace(id, std::move(image));
+    return id;
+}
+
+bool SdlRenderer::decode(Image& image) {
+    if (image.texture)
+        return true;
+    if (image.path.empty())
+        return false;
+    bool opaque = false;
+    SDL_Surface* pixels = readPng(image.path, &opaque);
+    if (pixels && pixels->w == image.width && pixels->h == image.height)
+        image.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    if (pixels)
+        SDL_FreeSurface(pixels);
+    if (!image.texture) {
+        // Said once; the picture then stays blank like a missing one.
+        log("SdlRenderer", "cannot decode picture: " + image.path);
+        image.path.clear();
+        return false;
+    }
+    image.opaque = opaque;
+    image.path.clear();
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 TextureId SdlRenderer::renderText(const std::string& text, const std::string& fontFile, float size,
@@ -92,7 +133,8 @@ TextureId SdlRenderer::renderText(const std::string& text, const std::string& fo
 
 void SdlRenderer::releaseTexture(TextureId texture) {
     if (const auto found = textures_.find(texture); found != textures_.end()) {
-        SDL_DestroyTexture(found->second.texture);
+        if (found->second.texture)
+            SDL_DestroyTexture(found->second.texture);
         textures_.erase(found);
         transformed_.forget(texture);
     }
@@ -137,11 +179,59 @@ void SdlRenderer::settleClear(bool coversOpaquely) {
 
 void SdlRenderer::drawQuad(TextureId texture, const TexturedQuad& quad) {
     const auto canvas = canvases_.find(openCanvas_);
+    if (canvas == canvases_.end()) {
+        // Held to the frame's end, to know what a later opaque cover hides and, in a window
+        // drawn in part, which part changed.
+        frame_.push_back({texture, quad});
+        return;
+    }
     if (!display_->headless())
-        (canvas != canvases_.end() ? canvas->second.draws : frame_).push_back({texture, quad});
-    // A window drawn in part waits for the frame's end to know which part.
-    if (!partial_ || canvas != canvases_.end())
-        issue(texture, quad, display_->view());
+        canvas->second.draws.push_back({texture, quad});
+    issue(texture, quad, display_->view());
+}
+
+bool SdlRenderer::coversWindow(TextureId texture, const TexturedQuad& quad,
+                               const ViewTransform& view) {
+    const std::optional<RectCopy> rect = rectCopyFor(quadVertices(quad, view));
+    // Only an upright copy is sure to fill every pixel of its bounds.
+    if (!rect || rect->degrees != 0 || rect->flip != SDL_FLIP_NONE)
+        return false;
+    const Size window = view.windowSize();
+    const SDL_FRect& b = rect->bounds;
+    if (b.x > 0 || b.y > 0 || b.x + b.w < window.width || b.y + b.h < window.height)
+        return false;
+    if (quad.opaque)
+        return true;
+    if (quad.color.a != 255)
+        return false;
+    if (texture == 0)
+        return true;
+    const auto found = textures_.find(texture);
+    return found != textures_.end() && decode(found->second) && found->second.opaque;
+}
+
+std::size_t SdlRenderer::firstSeen(const std::vector<Draw>& draws, const ViewTransform& view,
+                                   bool canvasesCover) {
+    for (std::size_t i = draws.size(); i-- > 0;) {
+        const Draw& draw = draws[i];
+        if (draw.canvas ? canvasesCover && draw.opaque
+                        : coversWindow(draw.texture, draw.quad, view))
+            return i;
+    }
+    return 0;
+}
+
+void SdlRenderer::issueFrame() {
+    const ViewTransform& view = display_->view();
+    // Whatever lies under the last opaque cover of the window is never seen, nor decoded.
+    for (std::size_t i = firstSeen(frame_, view, true); i < frame_.size(); ++i) {
+        const Draw& draw = frame_[i];
+        if (!draw.canvas) {
+            issue(draw.texture, draw.quad, view);
+        } else if (const auto canvas = canvases_.find(draw.texture); canvas != canvases_.end()) {
+            copyCanvas(canvas->second, draw.opaque);
+        }
+    }
 }
 
 TextureId SdlRenderer::createCanvas() {
@@ -204,10 +294,7 @@ void SdlRenderer::drawCanvas(TextureId id, bool opaque) {
     const auto found = canvases_.find(id);
     if (found == canvases_.end() || !found->second.drawn || openCanvas_ != 0)
         return;
-    if (!display_->headless())
-        frame_.push_back({id, {}, true, opaque});
-    if (!partial_)
-        copyCanvas(found->second, opaque);
+    frame_.push_back({id, {}, true, opaque});
 }
 
 void SdlRenderer::copyCanvas(const Canvas& canvas, bool opaque) {
@@ -243,13 +330,7 @@ void SdlRenderer::drawChangedPart() {
         clip_ = inside;
         SDL_RenderSetClipRect(renderer_, &*clip_);
     }
-    for (const Draw& draw : frame_) {
-        if (!draw.canvas) {
-            issue(draw.texture, draw.quad, view);
-        } else if (const auto canvas = canvases_.find(draw.texture); canvas != canvases_.end()) {
-            copyCanvas(canvas->second, draw.opaque);
-        }
-    }
+    issueFrame();
     settleClear(false);
     if (clip_) {
         SDL_RenderSetClipRect(renderer_, bars ? &*bars : nullptr);
@@ -261,20 +342,13 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
     const Image* image = nullptr;
     if (texture != 0) {
         const auto found = textures_.find(texture);
-        if (found == textures_.end())
+        if (found == textures_.end() || !decode(found->second))
             return;
         image = &found->second;
     }
     auto vertices = quadVertices(quad, view);
     if (const std::optional<RectCopy> rect = rectCopyFor(vertices)) {
-        const bool solid =
-            quad.opaque || ((image == nullptr || image->opaque) && quad.color.a == 255);
-        const Size window = view.windowSize();
-        const SDL_FRect& b = rect->bounds;
-        // Only an upright copy is sure to fill every pixel of its bounds.
-        const bool upright = rect->degrees == 0 && rect->flip == SDL_FLIP_NONE;
-        settleClear(solid && upright && b.x <= 0 && b.y <= 0 && b.x + b.w >= window.width &&
-                    b.y + b.h >= window.height);
+        settleClear(coversWindow(texture, quad, view));
         if (image) {
             copy(texture, *image, quad, *rect);
         } else {
@@ -341,8 +415,11 @@ void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {
 void SdlRenderer::endFrame() {
     if (openCanvas_ != 0)
         endCanvas();
-    if (partial_)
+    if (partial_) {
         drawChangedPart();
+    } else {
+        issueFrame();
+    }
     settleClear(false);
     SDL_RenderPresent(renderer_);
     transformed_.frameDone();
@@ -364,7 +441,9 @@ SDL_Surface* SdlRenderer::redrawAtDesignSize() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const ViewTransform designView(design);
-        for (const Draw& draw : lastFrame_) {
+        // A canvas covers the window, which need not be the design's box: only quads count.
+        for (std::size_t i = firstSeen(lastFrame_, designView, false); i < lastFrame_.size(); ++i) {
+            const Draw& draw = lastFrame_[i];
             if (!draw.canvas) {
                 issue(draw.texture, draw.quad, designView);
                 continue;
@@ -392,11 +471,11 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     if (frameOpen_)
         return false;
     if (display_->headless())
-        return IMG_SavePNG(display_->surface(), path.c_str()) == 0;
+        return writePng(display_->surface(), path);
     SDL_Surface* pixels = redrawAtDesignSize();
     if (!pixels)
         return false;
-    const bool saved = IMG_SavePNG(pixels, path.c_str()) == 0;
+    const bool saved = writePng(pixels, path);
     SDL_FreeSurface(pixels);
     return saved;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-/// The Renderer on an SDL_Renderer: images through SDL_image, texts through SDL_ttf. Quads
+/// The Renderer on an SDL_Renderer: PNG pictures through libpng, texts through SDL_ttf. Quads
 /// whose edges run along the window's axes (upright, quarter-turned, mirrored) are rectangle
 /// copies; any other turn is two triangles through SDL_RenderGeometry.
 
@@ -69,9 +69,20 @@ class SdlRenderer final : public Renderer {
         int height = 0;
         // Every pixel fully opaque: drawn at full opacity it needs no blending.
         bool opaque = false;
+        // The file still to decode at the first draw; empty once decoded or failed.
+        std::string path;
     };
     TextureId adopt(SDL_Surface* surface, int* width, int* height);
+    // Decodes a picture's pixels when first needed; false when it has none to draw.
+    bool decode(Image& image);
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
+    // Issues the frame's draws from the last one that covers the window opaquely.
+    void issueFrame();
+    // True when the quad overwrites every pixel of the window (decoding it to know).
+    bool coversWindow(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
+    // The index of the last draw that covers the window opaquely, or 0.
+    std::size_t firstSeen(const std::vector<Draw>& draws, const ViewTransform& view,
+                          bool canvasesCover);
     void copy(TextureId id, const Image& image, const TexturedQuad& quad, const RectCopy& copy);
     void fill(const TexturedQuad& quad, const SDL_FRect& rect);
     void copyCanvas(const Canvas& canvas, bool opaque);
@@ -104,7 +115,8 @@ class SdlRenderer final : public Renderer {
     TextureId openCanvas_ = 0;
     bool frameOpen_ = false;
     bool clearPending_ = false;
-    // Kept only in a window, where the back buffer is gone once presented.
+    // The frame's draws, issued at its end; the last frame's are kept for screenshots in a
+    // window (where the back buffer is gone once presented) and to find what changed.
     std::vector<Draw> frame_;
     std::vector<Draw> lastFrame_;
 };

@@ -1,6 +1,5 @@
 #include "SdlTestSupport.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SdlBackend.h"
 
 namespace lark::testing_sdl {
@@ -31,12 +31,7 @@ std::filesystem::path scratchDir() {
 }
 
 SurfacePtr loadImage(const std::filesystem::path& path) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw)
-        return {nullptr, SDL_FreeSurface};
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    return {converted, SDL_FreeSurface};
+    return {lark::readPng(path.string()), SDL_FreeSurface};
 }
 
 SDL_Color pixelAt(const SDL_Surface& surface, int x, int y) {
@@ -106,7 +101,7 @@ std::filesystem::path writeQuadrantImage(const std::filesystem::path& dir, int s
     fill(s, {0, half, half, size - half}, kBlue);
     fill(s, {half, half, size - half, size - half}, kYellow);
     auto path = dir / "quadrants.png";
-    IMG_SavePNG(s, path.c_str());
+    lark::writePng(s, path.string());
     SDL_FreeSurface(s);
     return path;
 }
@@ -117,7 +112,7 @@ std::filesystem::path writeSolidImage(const std::filesystem::path& dir, const st
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     fill(s, {0, 0, width, height}, color);
     auto path = dir / name;
-    IMG_SavePNG(s, path.c_str());
+    lark::writePng(s, path.string());
     SDL_FreeSurface(s);
     return path;
 }

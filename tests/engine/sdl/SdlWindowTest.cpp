@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "SdlTestSupport.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/QuadVertices.h"
 #include "engine/backends/sdl/RectCopy.h"
 #include "engine/backends/sdl/SdlBackend.h"
@@ -197,7 +197,7 @@ TEST_F(DummyWindow, ReadyPicturesShowScaledAndTurnedCopiesToTheirEdges) {
     SDL_Window* window = theWindow();
     SDL_Renderer* sdl = SDL_GetRenderer(window);
     ASSERT_NE(sdl, nullptr);
-    SDL_Surface* loaded = IMG_Load(quadrants.c_str());
+    SDL_Surface* loaded = readPng(quadrants.string());
     SDL_Texture* raw = SDL_CreateTextureFromSurface(sdl, loaded);
     SDL_FreeSurface(loaded);
     ASSERT_NE(raw, nullptr);
