@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Director.h"
@@ -146,18 +144,6 @@ Node* boardInto(Node* board, bool still) {
     label->setPosition(360, 1000);
     add(label);
     return board;
-}
-
-bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
-    if (a.w != b.w || a.h != b.h)
-        return false;
-    for (int y = 0; y < a.h; ++y) {
-        if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch,
-                        static_cast<const Uint8*>(b.pixels) + y * b.pitch,
-                        static_cast<std::size_t>(a.w) * 4) != 0)
-            return false;
-    }
-    return true;
 }
 
 TEST_F(EngineOnSdl, ACachedBoardLooksExactlyLikeOneDrawnEachFrame) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -48,9 +47,7 @@ class DummyWindow : public testing::Test {
 };
 
 TEST_F(DummyWindow, OpensTitledAndUnpacedWithoutAGpu) {
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; !window && id < 64; ++id)
-        window = SDL_GetWindowFromID(id);
+    SDL_Window* window = theWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(window), "My Game");
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
@@ -95,9 +92,7 @@ TEST_F(DummyWindow, WindowShowsTheFrameStretchedWithNoSeamsBetweenCells) {
     renderer.drawQuad(white, placedQuad({360, 800}, {60, 30}, 90));
     renderer.endFrame();
 
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; !window && id < 64; ++id)
-        window = SDL_GetWindowFromID(id);
+    SDL_Window* window = theWindow();
     ASSERT_NE(window, nullptr);
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     ASSERT_NE(shown, nullptr);
@@ -134,24 +129,10 @@ TEST_F(DummyWindow, WindowShowsTheFrameStretchedWithNoSeamsBetweenCells) {
 
 // The window's own pixels, as ARGB8888.
 SurfacePtr windowPixels() {
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; !window && id < 64; ++id)
-        window = SDL_GetWindowFromID(id);
+    SDL_Window* window = theWindow();
     SDL_Surface* shown = window ? SDL_GetWindowSurface(window) : nullptr;
     return {shown ? SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr,
             SDL_FreeSurface};
-}
-
-bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
-    if (a.w != b.w || a.h != b.h)
-        return false;
-    for (int y = 0; y < a.h; ++y) {
-        if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch,
-                        static_cast<const Uint8*>(b.pixels) + y * b.pitch,
-                        static_cast<std::size_t>(a.w) * 4) != 0)
-            return false;
-    }
-    return true;
 }
 
 TEST_F(DummyWindow, ACanvasAtTheWindowsSizeShowsAndScreenshotsLikeDirectDrawing) {
@@ -213,9 +194,7 @@ TEST_F(DummyWindow, ReadyPicturesShowScaledAndTurnedCopiesToTheirEdges) {
     const TextureId background = renderer.loadTexture(
         writeSolidImage(dir_, "back.png", kBack, 16, 16).string(), nullptr, nullptr);
     ASSERT_NE(image, 0u);
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; !window && id < 64; ++id)
-        window = SDL_GetWindowFromID(id);
+    SDL_Window* window = theWindow();
     SDL_Renderer* sdl = SDL_GetRenderer(window);
     ASSERT_NE(sdl, nullptr);
     SDL_Surface* loaded = readPng(quadrants.string());
@@ -323,9 +302,7 @@ TEST_F(DummyWindow, AFrameDrawnInPartLooksLikeTheSameFrameDrawnWhole) {
         writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 60, 60).string(), nullptr,
         nullptr);
     const TextureId canvas = renderer.createCanvas();
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; !window && id < 64; ++id)
-        window = SDL_GetWindowFromID(id);
+    SDL_Window* window = theWindow();
     ASSERT_NE(window, nullptr);
     struct Piece {
         Vec2 at;
@@ -405,9 +382,7 @@ TEST_F(DummyWindow, AResizedWindowAsksForItsPictureAndItsCanvasesGoStale) {
     renderer.drawCanvas(canvas, false);
     renderer.endFrame();
     ASSERT_TRUE(renderer.isCanvasCurrent(canvas));
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; !window && id < 64; ++id)
-        window = SDL_GetWindowFromID(id);
+    SDL_Window* window = theWindow();
     ASSERT_NE(window, nullptr);
     SDL_SetWindowSize(window, 300, 480);
     const auto events = poll();
@@ -476,14 +451,6 @@ namespace lark {
 namespace {
 
 using namespace testing_sdl;
-
-SDL_Window* theWindow() {
-    for (Uint32 id = 1; id < 64; ++id) {
-        if (SDL_Window* window = SDL_GetWindowFromID(id))
-            return window;
-    }
-    return nullptr;
-}
 
 std::unique_ptr<Backend> openWindow(const SdlBackendOptions& options) {
     std::string error;

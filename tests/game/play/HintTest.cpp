@@ -20,7 +20,6 @@ constexpr const char* kHintButton = "images/HintBtn.png";
 
 class HintTest : public larktest::GameSceneTest {
   protected:
-    GameData& data() { return *GameData::getInstance(); }
     void setCoins(int coins) { data().setUserCoinDiff(coins - data().getUserCoin()); }
     void pressHint() { ASSERT_TRUE(pressButton(kHintButton)); }
     SpriteCube* hint(int n) const {
@@ -34,10 +33,6 @@ class HintTest : public larktest::GameSceneTest {
         for (const auto& e : events("message_box"))
             count += e.text("text") == text;
         return count;
-    }
-    /// One target at the bottom-left covered by piece 1, which starts far above it.
-    static StageText oneCellStage(int n) {
-        return StageText(std::to_string(n)).logic(11, 0, "100").logic(2, 5, "1").answer(11, 0, "1");
     }
 
   private:
@@ -242,8 +237,7 @@ TEST_F(HintTest, TheClearedStageTakesItsHintPicturesAway) {
     openStage(1, 1);
     pressHint();
     ASSERT_NE(hint(1), nullptr);
-    movePieceTo(101, 11, 0);
-    runSeconds(0.4);
+    clearOneCellStage();
     ASSERT_EQ(data().currentStage, 2);
     EXPECT_EQ(hint(1), nullptr);
     EXPECT_EQ(scene_->hintsUsed, 0);
