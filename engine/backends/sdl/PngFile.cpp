@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace lark {
@@ -15,12 +16,12 @@ constexpr png_uint_32 kSurfaceLayout =
 
 // True when no pixel lets anything show through. Each row is AND-ed whole (which
 // vectorises) and checked once.
-bool isFullyOpaque(const SDL_Surface& surface) {
-    for (int y = 0; y < surface.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+bool isFullyOpaque(const void* pixels, int width, int height, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * pitch);
         Uint32 all = 0xFFFFFFFFu;
-        for (int x = 0; x < surface.w; ++x)
+        for (int x = 0; x < width; ++x)
             all &= row[x];
         if ((all >> 24) != 0xFF)
             return false;
@@ -28,17 +29,32 @@ bool isFullyOpaque(const SDL_Surface& surface) {
     return true;
 }
 
+bool beginRead(const std::string& path, png_image& image) {
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    return png_image_begin_read_from_file(&image, path.c_str()) != 0;
+}
+
+// Decodes a begun image into the pixels and frees it.
+bool finishRead(png_image& image, void* pixels, int pitch, bool* opaque) {
+    // A picture without an alpha channel or a transparent colour is opaque without a look.
+    const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = kSurfaceLayout;
+    const int width = static_cast<int>(image.width);
+    const int height = static_cast<int>(image.height);
+    const bool read = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+    png_image_free(&image);
+    if (read && opaque)
+        *opaque = !hasAlpha || isFullyOpaque(pixels, width, height, pitch);
+    return read;
+}
+
 }  // namespace
 
 SDL_Surface* readPng(const std::string& path, bool* opaque) {
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+    if (!beginRead(path, image))
         return nullptr;
-    // A picture without an alpha channel or a transparent colour is opaque without a look.
-    const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = kSurfaceLayout;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
                                                           static_cast<int>(image.height), 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
@@ -46,14 +62,23 @@ SDL_Surface* readPng(const std::string& path, bool* opaque) {
         png_image_free(&image);
         return nullptr;
     }
-    if (png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr) == 0) {
-        png_image_free(&image);
+    if (!finishRead(image, surface->pixels, surface->pitch, opaque)) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    if (opaque)
-        *opaque = !hasAlpha || isFullyOpaque(*surface);
     return surface;
+}
+
+bool readPngInto(const std::string& path, int width, int height, void* pixels, int pitch,
+                 bool* opaque) {
+    png_image image;
+    if (!beginRead(path, image))
+        return false;
+    if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
+        png_image_free(&image);
+        return false;
+    }
+    return finishRead(image, pixels, pitch, opaque);
 }
 
 bool writePng(SDL_Surface* surface, const std::string& path) {

@@ -109,11 +109,15 @@ bool SdlRenderer::decode(Image& image) {
     if (image.path.empty())
         return false;
     bool opaque = false;
-    SDL_Surface* pixels = readPng(image.path, &opaque);
-    if (pixels && pixels->w == image.width && pixels->h == image.height)
-        image.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-    if (pixels)
-        SDL_FreeSurface(pixels);
+    if (software_) {
+        image.texture = decodeInPlace(image, &opaque);
+    } else {
+        SDL_Surface* pixels = readPng(image.path, &opaque);
+        if (pixels && pixels->w == image.width && pixels->h == image.height)
+            image.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        if (pixels)
+            SDL_FreeSurface(pixels);
+    }
     if (!image.texture) {
         // Said once; the picture then stays blank like a missing one.
         log("SdlRenderer", "cannot decode picture: " + image.path);
@@ -124,6 +128,27 @@ bool SdlRenderer::decode(Image& image) {
     image.path.clear();
     SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+SDL_Texture* SdlRenderer::decodeInPlace(const Image& image, bool* opaque) {
+    // A software texture's pixels are plain memory: decoded straight into them, a
+    // full-screen picture needs no second buffer and no copy.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_STREAMING,
+                                             image.width, image.height);
+    if (!texture)
+        return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = false;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        read = readPngInto(image.path, image.width, image.height, pixels, pitch, opaque);
+        SDL_UnlockTexture(texture);
+    }
+    if (!read) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
 }
 
 TextureId SdlRenderer::renderText(const std::string& text, const std::string& fontFile, float size,

@@ -75,6 +75,8 @@ class SdlRenderer final : public Renderer {
     TextureId adopt(SDL_Surface* surface, int* width, int* height);
     // Decodes a picture's pixels when first needed; false when it has none to draw.
     bool decode(Image& image);
+    // Software only: decoded straight into a new texture's pixels; null on failure.
+    SDL_Texture* decodeInPlace(const Image& image, bool* opaque);
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
     // Issues the frame's draws from the last one that covers the window opaquely.
     void issueFrame();

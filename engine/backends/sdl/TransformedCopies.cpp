@@ -57,6 +57,8 @@ SDL_Texture* TransformedCopies::make(SDL_Texture* texture, const SDL_Rect& sourc
     // pixel, since SDL places a turned copy of odd size half a pixel off its bounds.
     const int uw = static_cast<int>(copy.destination.w);
     const int uh = static_cast<int>(copy.destination.h);
+    if (copy.degrees == 0 && copy.flip == SDL_FLIP_NONE)
+        return scaledTarget(texture, source, uw, uh);
     SurfacePtr upright = scaledUpright(texture, source, uw, uh);
     const int w = static_cast<int>(copy.bounds.w);
     const int h = static_cast<int>(copy.bounds.h);
@@ -95,18 +97,15 @@ SDL_Texture* TransformedCopies::make(SDL_Texture* texture, const SDL_Rect& sourc
     return SDL_CreateTextureFromSurface(renderer_, shown.get());
 }
 
-TransformedCopies::SurfacePtr TransformedCopies::scaledUpright(SDL_Texture* texture,
-                                                               const SDL_Rect& source, int w,
-                                                               int h) {
-    SurfacePtr none(nullptr, SDL_FreeSurface);
+SDL_Texture* TransformedCopies::scaledTarget(SDL_Texture* texture, const SDL_Rect& source, int w,
+                                             int h) {
     if (w <= 0 || h <= 0)
-        return none;
+        return nullptr;
     SDL_Texture* target = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (target == nullptr)
-        return none;
-    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat), SDL_FreeSurface);
+        return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    bool ok = pixels && SDL_SetRenderTarget(renderer_, target) == 0;
+    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
     if (ok) {
         // The picture's own pixels, alpha and all; tint and blending come at each copy.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -115,11 +114,30 @@ TransformedCopies::SurfacePtr TransformedCopies::scaledUpright(SDL_Texture* text
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        ok = SDL_RenderCopy(renderer_, texture, &source, nullptr) == 0 &&
-             SDL_RenderReadPixels(renderer_, nullptr, kFormat, pixels->pixels, pixels->pitch) == 0;
+        ok = SDL_RenderCopy(renderer_, texture, &source, nullptr) == 0;
         SDL_SetRenderTarget(renderer_, previous);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
+    if (!ok) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    return target;
+}
+
+TransformedCopies::SurfacePtr TransformedCopies::scaledUpright(SDL_Texture* texture,
+                                                               const SDL_Rect& source, int w,
+                                                               int h) {
+    SurfacePtr none(nullptr, SDL_FreeSurface);
+    SDL_Texture* target = scaledTarget(texture, source, w, h);
+    if (target == nullptr)
+        return none;
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat), SDL_FreeSurface);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    const bool ok =
+        pixels && SDL_SetRenderTarget(renderer_, target) == 0 &&
+        SDL_RenderReadPixels(renderer_, nullptr, kFormat, pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
     SDL_DestroyTexture(target);
     return ok ? std::move(pixels) : std::move(none);
 }

@@ -37,6 +37,9 @@ class TransformedCopies {
   private:
     using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
     SDL_Texture* make(SDL_Texture* texture, const SDL_Rect& source, const RectCopy& copy);
+    // A render target holding the source scaled to w x h, used as the copy itself when the
+    // copy is upright: the software renderer's targets are plain pixels. Null on failure.
+    SDL_Texture* scaledTarget(SDL_Texture* texture, const SDL_Rect& source, int w, int h);
     // The source scaled to w x h, read back; null on failure. Leaves the target as it was.
     SurfacePtr scaledUpright(SDL_Texture* texture, const SDL_Rect& source, int w, int h);
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/PngFile.h"
@@ -108,6 +109,31 @@ TEST_F(PngFile, MissingBrokenAndUnwritableFilesFailWithoutASurface) {
         EXPECT_EQ(readPng(path.string()), nullptr) << path;
     EXPECT_FALSE(writePng(sample.get(), (dir_ / "no-such-folder" / "x.png").string()));
     EXPECT_FALSE(writePng(nullptr, (dir_ / "null.png").string()));
+}
+
+TEST_F(PngFile, ReadIntoGivenPixelsKeepsTheirPitchAndRefusesAnotherSize) {
+    const SurfacePtr sample =
+        surfaceOf(5, 3, [](int x, int y) { return 0x80000000u | static_cast<Uint32>(x << 8 | y); });
+    const auto path = (dir_ / "sample.png").string();
+    ASSERT_TRUE(writePng(sample.get(), path));
+    // Rows wider than the picture: the bytes past each row stay as they were.
+    constexpr int kPitch = 8 * 4;
+    constexpr Uint32 kUntouched = 0x12345678u;
+    std::vector<Uint32> pixels(8 * 3, kUntouched);
+    bool opaque = true;
+    ASSERT_TRUE(readPngInto(path, 5, 3, pixels.data(), kPitch, &opaque));
+    EXPECT_FALSE(opaque);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const Uint32 want = x < 5 ? 0x80000000u | static_cast<Uint32>(x << 8 | y) : kUntouched;
+            ASSERT_EQ(pixels[y * 8 + x], want) << x << "," << y;
+        }
+    }
+    const auto text = dir_ / "text.png";
+    std::ofstream(text) << "not a picture";
+    EXPECT_FALSE(readPngInto(path, 4, 3, pixels.data(), kPitch));
+    EXPECT_FALSE(readPngInto(path, 5, 2, pixels.data(), kPitch));
+    EXPECT_FALSE(readPngInto(text.string(), 5, 3, pixels.data(), kPitch));
 }
 
 }  // namespace
