@@ -21,7 +21,7 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
         {"cancel", {0, 0, false}}, {"drag", {4, 5, false}},       {"back", {0, 0, false}},
         {"ok", {0, 0, false}},     {"background", {0, 0, false}}, {"foreground", {0, 0, false}},
         {"pay", {1, 1, false}},    {"message", {0, 0, true}},     {"dump", {0, 0, true}},
-        {"shot", {0, 0, true}},    {"quit", {0, 0, false}},
+        {"shot", {0, 0, true}},    {"quit", {0, 0, false}},       {"press", {0, 0, true}},
     };
     return table;
 }
