@@ -1,8 +1,9 @@
 // Writes the bot's play of a run of stages as a script for the desktop program, so the
 // long proofs can clear stages in a separate process through the same touches.
-// Usage: bot_script ZONE FIRST COUNT OUT
+// Usage: bot_script ZONE FIRST COUNT OUT [stay]
 // The script starts the moment the program opens with "--stage ZONE:FIRST" on a record whose
-// training picture was already offered; it clears COUNT stages and presses Next after each.
+// training picture was already offered; it clears COUNT stages and presses Next after each
+// (but the last, with "stay").
 
 #include <cmath>
 #include <cstdio>
@@ -80,7 +81,7 @@ class Recorder {
     std::ostringstream out_;
 };
 
-int record(int zone, int first, int count, const std::string& outPath) {
+int record(int zone, int first, int count, const std::string& outPath, bool stay) {
     const larktest::TempDir scratch;
     const larktest::TempDir data;
     auto backend = lark::makeNullBackend();
@@ -104,8 +105,10 @@ int record(int zone, int first, int count, const std::string& outPath) {
     Recorder recorder(clock);
     bot::StagePlayer player({[&](Kind kind, lark::Vec2 at) { recorder.touch(kind, at); },
                              [&](int n) { recorder.frames(n); },
-                             [] { return static_cast<lark::Node*>(
-                                      lark::Director::getInstance()->getRunningScene()); }});
+                             [] {
+                                 return static_cast<lark::Node*>(
+                                     lark::Director::getInstance()->getRunningScene());
+                             }});
     director->runWithScene(
         createFirstScene({"--stage", std::to_string(zone) + ":" + std::to_string(first)}));
     recorder.frames(2);
@@ -123,6 +126,8 @@ int record(int zone, int first, int count, const std::string& outPath) {
             std::fprintf(stderr, "bot_script: stage %d:%d shows no Next button\n", zone, n);
             return 1;
         }
+        if (stay && n == first + count - 1)
+            break;
         const lark::Vec2 at = bot::centre(next->rect);
         recorder.touch(Kind::TouchDown, at);
         recorder.frames(1);
@@ -142,10 +147,11 @@ int record(int zone, int first, int count, const std::string& outPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: bot_script ZONE FIRST COUNT OUT\n");
+    const bool stay = argc == 6 && std::string(argv[5]) == "stay";
+    if (argc != 5 && !stay) {
+        std::fprintf(stderr, "usage: bot_script ZONE FIRST COUNT OUT [stay]\n");
         return 2;
     }
     GameData::getInstance()->resetRunFields();
-    return record(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    return record(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), argv[4], stay);
 }
