@@ -87,7 +87,7 @@ void checkValues(const StoreState& before, const std::vector<Event>& events,
             std::vector<std::string> seen =
                 logged == written.end() ? std::vector<std::string>{} : logged->second;
             seen.push_back(now);
-            for (const std::string& value : seen) {
+            for (const std::string& value : std::set<std::string>(seen.begin(), seen.end())) {
                 if (number(value, 0) < 0)
                     out.faults.push_back("coins below 0: " + value);
             }

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
         for (const std::string& fault : f.faults)
             std::printf("    %s\n", fault.c_str());
         faults += static_cast<int>(f.faults.size());
+        std::fflush(stdout);
     }
 
     int kills = 0, afterWrites = 0, finishedFirst = 0, runs = 0, storeEvents = 0, unlogged = 0,
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
             }
             faults += static_cast<int>(f.faults.size());
             startRecord(record);  // go on from a sound record
+            std::fflush(stdout);
         }
     }
     std::printf("kills: %d (%d runs on %d records, %d ended before their kill)\n", kills, runs,
