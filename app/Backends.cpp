@@ -1,19 +1,27 @@
 #include "app/Backends.h"
 
 #include "engine/backends/null/NullBackend.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #ifdef LARKSPAN_HAVE_SDL
 #include "engine/backends/sdl/SdlBackend.h"
 #endif
 
 std::unique_ptr<lark::Backend> makeDesktopBackend(const lark::DesktopOptions& options,
-                                                  std::string& error) {
+                                                  std::string& error, bool& noDisplay) {
+    noDisplay = false;
 #ifdef LARKSPAN_HAVE_SDL
     lark::SdlBackendOptions sdl;
     sdl.headless = options.headless;
     sdl.windowWidth = options.windowWidth;
     sdl.windowHeight = options.windowHeight;
-    return lark::makeSdlBackend(sdl, &error);
+    sdl.title = "Larkspan Cube";
+    if (!options.headless) {
+        const std::string dataDir =
+            options.dataDir.empty() ? lark::KeyValueStore::defaultDataDir() : options.dataDir;
+        sdl.placeFile = dataDir + "/window.txt";
+    }
+    return lark::makeSdlBackend(sdl, &error, &noDisplay);
 #else
     (void)error;
     if (!options.headless)

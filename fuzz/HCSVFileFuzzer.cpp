@@ -30,7 +30,7 @@ std::size_t readCells(const HCSVFile& table) {
 void readEverything(const HCSVFile& table) {
     std::size_t total = readCells(table);
     const int stages = table.rowCount() / board::kStageBlockRows + 2;
-    for (int n = -1; n <= stages && n < 64; ++n) {
+    for (int n = -1; n <= stages; ++n) {
         const board::Stage stage = board::readStage(table, n);
         total += stage.pieces.size() + (board::isWonAtStart(stage) ? 1 : 0);
     }
@@ -47,8 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HCSVFile table(",");
     table.appendText(text);
     readEverything(table);
-    table.appendText(text);  // a second file appends; earlier cells stay valid
-    readEverything(table);
+    // A second file appends; cells handed out before stay valid.
+    const char* first = table.getData(0, 0);
+    const char* last = table.getData(table.rowCount() - 1, 0);
+    table.appendText(text);
+    if (touch(first) + touch(last) + static_cast<std::size_t>(board::countPages(table)) ==
+        static_cast<std::size_t>(-1))
+        std::abort();
+    (void)board::readStage(table, table.rowCount() / board::kStageBlockRows);
 
     HCSVFile odd(",;\"");
     odd.appendText(text);
@@ -58,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int value = 7;
     convertFromString(value, text);
     (void)board::underscorePieces(std::string(text.substr(0, 256)));
-    if (size < 2048)
-        (void)stagecheck::dumpStageFile("fuzz", text);
+    (void)stagecheck::dumpStageFile("fuzz", text);
     return 0;
 }

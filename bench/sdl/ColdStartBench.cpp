@@ -1,8 +1,9 @@
-// Cold start and memory of the desktop program against a bare SDL program: each iteration
-// launches the program, which presents its first frame and quits, and waits for it. The
-// time is launch to exit; the memory is the child's peak resident set. Closing an SDL audio
-// device waits two buffer lengths for it to drain, so programs with sound are compared with
-// the bare program holding an audio device too.
+// Cold start and memory of the desktop program against a bare SDL program, and of the game
+// through its Java host against a bare JVM running an empty main: each iteration launches
+// the program, which presents its first frame and quits, and waits for it. The time is
+// launch to exit; the memory is the child's peak resident set. Closing an SDL audio device
+// waits two buffer lengths for it to drain, so programs with sound are compared with the
+// bare program holding an audio device too. The pairs run one after the other in one run.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -113,10 +114,40 @@ void BM_ColdStart_Ours_HeadlessStage(benchmark::State& state) {
     measure(state, ours({"--headless", "--stage", "1:1"}));
 }
 
-// A minute of play on the first stage, for the resident set once everything is loaded.
+void BM_ColdStart_Ours_WindowStage(benchmark::State& state) {
+    measure(state, ours({"--stage", "1:1"}), kNoAudioDevice);
+}
+
+// A minute of play on the first stage (3600 frames on the virtual clock), for the resident
+// set once everything is loaded.
 void BM_Memory_Ours_MinuteOnAStage(benchmark::State& state) {
     measure(state, ours({"--headless", "--stage", "1:1"}, 3600));
 }
+
+#ifdef LARKSPAN_HOST_PROGRAM
+std::vector<std::string> throughHost(const std::vector<std::string>& extra, int frames = 1) {
+    auto args = ours(extra, frames);
+    args.front() = LARKSPAN_HOST_PROGRAM;
+    return args;
+}
+
+void BM_ColdStart_BareJvm_EmptyMain(benchmark::State& state) {
+    measure(state,
+            {JAVA_PROGRAM, "-Xrs", "-Xss4m", "-cp", EMPTY_JAR, "org.larkspan.bench.EmptyMain"});
+}
+void BM_ColdStart_Host_WindowNoAudioDevice(benchmark::State& state) {
+    measure(state, throughHost({}), kNoAudioDevice);
+}
+void BM_ColdStart_Host_WindowStageNoAudioDevice(benchmark::State& state) {
+    measure(state, throughHost({"--stage", "1:1"}), kNoAudioDevice);
+}
+void BM_ColdStart_Host_Headless(benchmark::State& state) {
+    measure(state, throughHost({"--headless"}));
+}
+void BM_Memory_Host_MinuteOnAStage(benchmark::State& state) {
+    measure(state, throughHost({"--headless", "--stage", "1:1"}, 3600));
+}
+#endif
 
 #define COLD_START(fn) BENCHMARK(fn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)
 COLD_START(BM_ColdStart_BareSdl_Window);
@@ -126,10 +157,21 @@ COLD_START(BM_ColdStart_Ours_Window);
 COLD_START(BM_ColdStart_BareSdl_Headless);
 COLD_START(BM_ColdStart_Ours_Headless);
 COLD_START(BM_ColdStart_Ours_HeadlessStage);
+COLD_START(BM_ColdStart_Ours_WindowStage);
 BENCHMARK(BM_Memory_Ours_MinuteOnAStage)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+#ifdef LARKSPAN_HOST_PROGRAM
+COLD_START(BM_ColdStart_BareJvm_EmptyMain);
+COLD_START(BM_ColdStart_Host_WindowNoAudioDevice);
+COLD_START(BM_ColdStart_Host_WindowStageNoAudioDevice);
+COLD_START(BM_ColdStart_Host_Headless);
+BENCHMARK(BM_Memory_Host_MinuteOnAStage)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+#endif
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Texture.h"
 #include "engine/services/EventLog.h"
+#include "engine/services/Log.h"
 #include "engine/services/TaskQueue.h"
 
 namespace lark {
@@ -104,11 +105,15 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (scene == nullptr)
+    if (scene == nullptr || scene == next_)
         return;
+    // The first way out asked for in a frame is the one taken: a later request comes from a
+    // screen that is already leaving (a second tap, Back in the same frame).
+    if (next_ != nullptr) {
+        log("director", "a scene change is already waiting for the next frame; ignored");
+        return;
+    }
     scene->retain();
-    if (next_ != nullptr)
-        next_->release();
     next_ = scene;
 }
 

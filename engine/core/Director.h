@@ -35,9 +35,10 @@ class Director {
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return interval_; }
 
-    /// The first scene; it starts running at the next frame.
+    /// The first scene; it starts running at the next frame (a replaceScene like any other).
     void runWithScene(Scene* scene);
-    /// Swaps the running scene at the start of the next frame, never inside a handler.
+    /// Swaps the running scene at the start of the next frame, never inside a handler. At most
+    /// one change a frame: while one is waiting, later requests are ignored.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
     /// Asks the frame loop to end the app.

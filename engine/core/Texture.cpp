@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "engine/services/PngInfo.h"
 
 namespace lark {
 
@@ -26,6 +27,10 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         reportMissingAsset(name);
         return nullptr;
     }
+    if (!acceptsPicture(name, path)) {
+        reportMissingAsset(name);
+        return nullptr;
+    }
     int width = 0, height = 0;
     const TextureId id = renderer->loadTexture(path, &width, &height);
     if (id == 0) {
@@ -40,6 +45,20 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     texture->owner_ = renderer;
     textures_[name] = texture;
     return texture;
+}
+
+bool TextureCache::acceptsPicture(const std::string& name, const std::string& path) {
+    // Decoders allocate what the header claims, so the claim is checked first.
+    const auto size = readPngSize(path);
+    if (size && size->width <= kMaxPictureSide && size->height <= kMaxPictureSide)
+        return true;
+    if (refused_.insert(name).second) {
+        log("asset", size ? name + " is " + std::to_string(size->width) + " x " +
+                                std::to_string(size->height) + ", larger than " +
+                                std::to_string(kMaxPictureSide) + " on a side; not loaded"
+                          : name + " is no PNG picture; not loaded");
+    }
+    return false;
 }
 
 void TextureCache::removeAll() {

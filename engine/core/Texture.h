@@ -3,6 +3,7 @@
 /// Images loaded once per name and shared by every sprite that shows them.
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/backends/Backend.h"
@@ -29,6 +30,10 @@ class Texture2D : public Ref {
     Renderer* owner_ = nullptr;
 };
 
+/// The largest side of a picture the engine loads: a header that claims more is refused
+/// before anything is decoded or allocated.
+inline constexpr int kMaxPictureSide = 4096;
+
 /// Loads images by asset name through the director's renderer and keeps them; the director
 /// owns the one cache and empties it when it ends.
 class TextureCache {
@@ -38,13 +43,16 @@ class TextureCache {
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache() { removeAll(); }
 
-    /// The texture for an asset name, or null (reported once) when it cannot be loaded.
+    /// The texture for an asset name, or null (reported once) when it cannot be loaded, is
+    /// no PNG, or is larger than kMaxPictureSide on a side.
     Texture2D* addImage(const std::string& name);
     /// Drops every cached texture (when the renderer changes).
     void removeAll();
 
   private:
+    bool acceptsPicture(const std::string& name, const std::string& path);
     std::map<std::string, Texture2D*> textures_;
+    std::set<std::string> refused_;  // names whose refusal has been logged
     Renderer* loadedWith_ = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include "engine/glue/Desktop.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,19 +23,6 @@ namespace lark {
 
 namespace {
 
-template <class T>
-bool parseInteger(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-bool parseSize(const std::string& text, int& width, int& height) {
-    const auto x = text.find('x');
-    return x != std::string::npos && parseInteger(text.substr(0, x), width) &&
-           parseInteger(text.substr(x + 1), height) && width > 0 && height > 0;
-}
-
 /// A seed that differs from run to run.
 std::uint32_t seedFromClock() {
     const auto ticks =
@@ -48,61 +34,6 @@ constexpr int kScriptTouchId = 0;
 constexpr int kBoxTouchId = 99;
 
 }  // namespace
-
-std::string desktopUsage() {
-    return "usage: larkspan [--headless] [--script FILE] [--events FILE] [--data-dir DIR]\n"
-           "                [--assets DIR] [--seed N] [--frames N] [--size WxH]\n"
-           "                [--screenshot FILE] [--now YYYY-MM-DDTHH:MM:SS] [game options]\n";
-}
-
-bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
-                         std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        const auto value = [&]() -> const std::string& { return args[++i]; };
-        const std::map<std::string, std::string*> paths = {
-            {"--script", &options.scriptPath},
-            {"--events", &options.eventsPath},
-            {"--data-dir", &options.dataDir},
-            {"--assets", &options.assetsDir},
-            {"--screenshot", &options.screenshotPath}};
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (const auto it = paths.find(arg); it != paths.end()) {
-            if (!hasValue) {
-                error = arg + " needs a value";
-                return false;
-            }
-            *it->second = value();
-        } else if (arg == "--seed") {
-            if (!hasValue || !parseInteger(value(), options.seed)) {
-                error = "--seed needs a whole number";
-                return false;
-            }
-            options.seedGiven = true;
-        } else if (arg == "--frames") {
-            if (!hasValue || !parseInteger(value(), options.frames) || options.frames < 0) {
-                error = "--frames needs a whole number of frames";
-                return false;
-            }
-        } else if (arg == "--size") {
-            if (!hasValue || !parseSize(value(), options.windowWidth, options.windowHeight)) {
-                error = "--size needs WIDTHxHEIGHT";
-                return false;
-            }
-        } else if (arg == "--now") {
-            options.now = hasValue ? parseLocalDateTime(value()) : std::nullopt;
-            if (!options.now) {
-                error = "--now needs a local date and time that exists, as YYYY-MM-DDTHH:MM:SS";
-                return false;
-            }
-        } else {
-            options.appArguments.push_back(arg);
-        }
-    }
-    return true;
-}
 
 DesktopRunner::DesktopRunner(DesktopOptions options, std::unique_ptr<Backend> backend)
     : options_(std::move(options)), backend_(std::move(backend)) {}
@@ -142,6 +73,8 @@ int DesktopRunner::prepare() {
     }
     if (!options_.assetsDir.empty())
         FileUtils::getInstance().setAssetRoot(options_.assetsDir);
+    // Where the pictures come from tells an installed game from one run in its build tree.
+    EventLog::getInstance().write("assets", {{"dir", FileUtils::getInstance().assetRoot()}});
     const std::string dataDir =
         options_.dataDir.empty() ? KeyValueStore::defaultDataDir() : options_.dataDir;
     KeyValueStore::getInstance().open(dataDir);
@@ -197,7 +130,10 @@ void DesktopRunner::injectTouch(int kind, float x, float y, int id) {
 bool DesktopRunner::runCommand(const ScriptCommand& c) {
     using Kind = InputEvent::Kind;
     auto* director = Director::getInstance();
-    const auto& n = c.numbers;
+    // Coordinates and times as the engine takes them; whole numbers are read exactly below.
+    std::vector<float> n;
+    for (const double number : c.numbers)
+        n.push_back(static_cast<float>(number));
     const auto frames = [this](long count) {
         for (long i = 0; i < count && !frameLimitReached() && !Director::getInstance()->isEnded();
              ++i) {
@@ -207,7 +143,7 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
     if (c.name == "wait") {
         frames(std::lround(std::max(0.0f, n[0]) / director->getAnimationInterval()));
     } else if (c.name == "frames") {
-        frames(std::lround(std::max(0.0f, n[0])));
+        frames(static_cast<long>(std::max(0.0, c.numbers[0])));
     } else if (c.name == "tap") {
         injectTouch(static_cast<int>(Kind::TouchDown), n[0], n[1], kScriptTouchId);
         frames(1);
@@ -233,7 +169,7 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
         injectTouch(static_cast<int>(Kind::TouchCancel), 0, 0, kScriptTouchId);
         frames(1);
     } else if (c.name == "drag") {
-        const int steps = n.size() > 4 ? std::max(1, static_cast<int>(n[4])) : 10;
+        const int steps = n.size() > 4 ? std::max(1, static_cast<int>(c.numbers[4])) : 10;
         injectTouch(static_cast<int>(Kind::TouchDown), n[0], n[1], kScriptTouchId);
         frames(1);
         for (int i = 1; i <= steps; ++i) {

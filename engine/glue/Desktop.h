@@ -1,6 +1,6 @@
 #pragma once
 
-/// The desktop glue: options, the frame loop in a window or headless on a virtual clock,
+/// The desktop glue: the frame loop in a window or headless on a virtual clock,
 /// and the scripts that drive headless runs.
 
 #include <cstdint>
@@ -12,37 +12,13 @@
 #include <vector>
 
 #include "engine/backends/BackendParts.h"
+#include "engine/glue/DesktopOptions.h"
 #include "engine/glue/Script.h"
 #include "engine/services/Clock.h"
 
 namespace lark {
 
 class Application;
-
-struct DesktopOptions {
-    bool headless = false;
-    std::string scriptPath;
-    std::string eventsPath;
-    std::string dataDir;
-    std::string assetsDir;
-    std::string screenshotPath;
-    /// The random source's seed; taken from the clock (and logged) unless given.
-    std::uint32_t seed = 0;
-    bool seedGiven = false;
-    long frames = -1;  // stop after this many frames; -1 for no limit
-    int windowWidth = 0;
-    int windowHeight = 0;
-    /// The wall clock's start (seconds since 1970); the real clock when not given.
-    std::optional<std::int64_t> now;
-    /// Options the glue does not know, for the application.
-    std::vector<std::string> appArguments;
-};
-
-/// Parses the command line. False with a message for a bad option.
-bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
-                         std::string& error);
-/// The usage text.
-std::string desktopUsage();
 
 /// Handler of a script command the glue leaves to others (the host's "pay" and "message").
 using ScriptHandler = std::function<void(const ScriptCommand&)>;

@@ -1,6 +1,7 @@
 #pragma once
 
-/// Scripts for the desktop program: one command a line, '#' starts a comment.
+/// Scripts for the desktop program: one command a line; a line whose first non-blank
+/// character is '#' is a comment.
 
 #include <optional>
 #include <string>
@@ -13,7 +14,9 @@ struct ScriptCommand {
     std::string name;
     std::vector<std::string> args;  // raw words after the name
     std::string rest;               // everything after the name, for text arguments
-    std::vector<float> numbers;     // the words as numbers, where the command takes numbers
+    /// The words as numbers, where the command takes numbers. A whole-number argument
+    /// (a count, an amount of coins) is exact; a coordinate or a time is a float's worth.
+    std::vector<double> numbers;
 };
 
 struct Script {

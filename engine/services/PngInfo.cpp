@@ -23,7 +23,8 @@ std::optional<ImageSize> readPngSize(const std::string& path) {
                (static_cast<unsigned>(header[at + 2]) << 8) | static_cast<unsigned>(header[at + 3]);
     };
     const unsigned width = be32(16), height = be32(20);
-    if (width == 0 || height == 0 || width > 1u << 15 || height > 1u << 15)
+    // A PNG's sides are 1 to 2^31 - 1; what callers allow is up to them.
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFU || height > 0x7FFFFFFFU)
         return std::nullopt;
     return ImageSize{static_cast<int>(width), static_cast<int>(height)};
 }

@@ -12,7 +12,7 @@ struct ImageSize {
     int height = 0;
 };
 
-/// The size in a PNG file's header, or nothing when the file is no PNG.
+/// The size in a PNG file's header, however large, or nothing when the file is no PNG.
 std::optional<ImageSize> readPngSize(const std::string& path);
 
 }  // namespace lark

@@ -1,5 +1,7 @@
 #include "engine/ui/Menu.h"
 
+#include <vector>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/ui/Sprite.h"
@@ -24,10 +26,17 @@ void MenuItem::unselected() {
 void MenuItem::activate() {
     if (!enabled_ || !callback_)
         return;
-    retain();  // the callback may remove this button
+    // The callback may remove this button, its menu or the dialog around them; all of them
+    // stay alive until it returns.
+    std::vector<Node*> kept;
+    for (Node* node = this; node != nullptr; node = node->getParent()) {
+        node->retain();
+        kept.push_back(node);
+    }
     Callback callback = callback_;
     callback(this);
-    release();
+    for (Node* node : kept)
+        node->release();
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
@@ -136,6 +145,9 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
 }
 
 MenuItem* Menu::itemAt(const Touch* touch) const {
+    // A menu that is hidden anywhere above it, or switched off, offers nothing to press.
+    if (!enabled_ || !isVisibleInTree())
+        return nullptr;
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
@@ -150,7 +162,7 @@ MenuItem* Menu::itemAt(const Touch* touch) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (!enabled_ || !isVisibleInTree() || pressedItem_ != nullptr)
+    if (pressedItem_ != nullptr)
         return false;
     pressedItem_ = itemAt(touch);
     if (pressedItem_ == nullptr)

@@ -51,3 +51,9 @@ std::optional<BoxText> purchaseMessage(int coins, std::string_view language) {
     return BoxText{std::string(words.before) + std::to_string(coins) + std::string(words.after),
                    std::string(words.title)};
 }
+
+std::string eventNoticeText(std::string_view language) {
+    if (language != "TW")
+        return {};
+    return "「小雲雀特展」\n1月28日至3月20日\n於松雲藝文館\n盛大展出，\n歡迎大家一起來玩！";
+}

@@ -19,3 +19,7 @@ std::string stageTitlePrefix(std::string_view language, int zone);
 
 /// The box that confirms a purchase of `coins`; none for another language.
 std::optional<BoxText> purchaseMessage(int coins, std::string_view language);
+
+/// The zone screen's event notice, laid out in lines for its box; "" for every language but
+/// "TW" (the event is in Taiwan).
+std::string eventNoticeText(std::string_view language);

@@ -7,13 +7,25 @@
 #include <vector>
 
 namespace lark {
+class Node;
 class Scene;
-}
+}  // namespace lark
 
 /// The first scene for these options: `--stage Z:S` opens the game at zone Z, stage S;
-/// otherwise the launch screen, whose tap opens the game where the player left zone 1.
+/// otherwise the title screen.
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments);
-/// Where the game's Back leads for now: the launch screen.
+/// The title screen.
+lark::Scene* createTitleScene();
+/// Zone selection: where the title's start, stage selection's Back and the finish dialog lead.
+lark::Scene* createZoneScene();
+/// Stage selection of the record's `currentZone`: where the game's Back leads.
 lark::Scene* createStageSelectionScene();
+/// The game on the record's `currentZone` and `currentStage`, as a stage tap opens it.
+lark::Scene* createGameScene();
 /// Opens a stage as the stage selection would, with the language loaded as the title would.
 lark::Scene* createGameSceneAt(int zone, int stage);
+
+/// Opens the coin shop over `screen` at z-order `z` (the zone, stage and game screens).
+void openShop(lark::Node* screen, int z);
+/// Opens the free-coins dialog over `panel` at z-order `z` (the title's more-games panel).
+void openFreeCoins(lark::Node* panel, int z);

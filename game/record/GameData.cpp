@@ -1,5 +1,6 @@
 #include "game/record/GameData.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -39,6 +40,12 @@ void storeInteger(const char* key, int value) {
     store().flush();
 }
 
+/// Stage 1 is always open: a damaged or edited store holding less reads as 1, so no screen
+/// shows stage 0 and clearing stage 1 still opens stage 2.
+int storedProgress(const char* key) {
+    return std::max(1, store().getIntegerForKey(key, 1));
+}
+
 }  // namespace
 
 GameData* GameData::getInstance() {
@@ -68,14 +75,14 @@ int GameData::getUserStage(int zone) const {
         lark::showMessageBox("取得玩家關卡錯誤", "錯誤");
         return 0;
     }
-    return store().getIntegerForKey(key, 1);
+    return storedProgress(key);
 }
 
 void GameData::setUserStageDiff(int zone, int diff) {
     const char* key = stageKey(zone);
     if (key == nullptr)
         return;
-    storeInteger(key, saturatedSum(store().getIntegerForKey(key, 1), diff));
+    storeInteger(key, saturatedSum(storedProgress(key), diff));
 }
 
 int GameData::getUserChar() const {

@@ -12,9 +12,11 @@ class GameData {
     int getUserCoin() const;
     /// Adds `diff` coins; the balance never drops below 0 nor wraps past the int range.
     void setUserCoinDiff(int diff);
-    /// Progress of a zone (1 to 3): the highest stage open to play. Other zones: box, 0.
+    /// Progress of a zone (1 to 3): the highest stage open to play, never below 1. Other
+    /// zones: box, 0.
     int getUserStage(int zone) const;
-    /// Raises a zone's progress by `diff`, saturating instead of wrapping. Other zones: nothing.
+    /// Raises a zone's progress (as read) by `diff`, saturating instead of wrapping. Other
+    /// zones: nothing.
     void setUserStageDiff(int zone, int diff);
     int getUserChar() const;
     void setUserChar(int value);

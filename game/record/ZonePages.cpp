@@ -1,5 +1,7 @@
 #include "game/record/ZonePages.h"
 
+#include <algorithm>
+
 #include "game/content/Zones.h"
 #include "game/record/GameData.h"
 #include "game/rules/StageReader.h"
@@ -28,7 +30,12 @@ int countZonePages(int zone) {
     return *field;
 }
 
-int lastStageOf(int zone) {
+int recordedPageCount(int zone) {
     const int* field = pageCountField(zone);
-    return field != nullptr ? *field * board::kStagesPerPage : 0;
+    // The record is public; whatever was put there, no screen offers more than it holds.
+    return field != nullptr ? std::clamp(*field, 0, board::kMaxPages) : 0;
+}
+
+int lastStageOf(int zone) {
+    return recordedPageCount(zone) * board::kStagesPerPage;
 }

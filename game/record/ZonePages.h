@@ -5,5 +5,7 @@
 /// Counts a zone's complete pages from its file into the player record, as the zone screen
 /// does. Returns the count (0 for a zone outside 1 to 3).
 int countZonePages(int zone);
+/// A zone's recorded page count, held to 0 to 25; 0 for a zone outside 1 to 3.
+int recordedPageCount(int zone);
 /// The last stage offered in a zone: 20 times its recorded page count; 0 for other zones.
 int lastStageOf(int zone);

@@ -158,7 +158,7 @@ Stage readStage(const HCSVFile& table, int stageNumber) {
 
 int countPages(const HCSVFile& table) {
     constexpr int kUnset = 99999;
-    for (int k = 1;; ++k) {
+    for (int k = 1; k <= kMaxPages; ++k) {
         const long long row = stageHeaderRow(kStagesPerPage * k);
         if (row >= table.rowCount())
             return k - 1;
@@ -167,6 +167,7 @@ int countPages(const HCSVFile& table) {
         if (value == kUnset)
             return k - 1;
     }
+    return kMaxPages;
 }
 
 std::vector<PieceState> startStates(const Stage& stage) {

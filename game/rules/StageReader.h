@@ -16,6 +16,8 @@ namespace board {
 inline constexpr int kStageBlockRows = 13;
 /// Stages on one page of the stage selection.
 inline constexpr int kStagesPerPage = 20;
+/// Pages the stage selection holds per zone; stages past them are never offered.
+inline constexpr int kMaxPages = 25;
 /// First tag of each sprite family.
 inline constexpr int kPieceTagBase = 100;
 inline constexpr int kTargetTagBase = 200;
@@ -88,7 +90,7 @@ Stage readStageBlock(const HCSVFile& table, int blockNumber);
 /// A part without a word names no piece. Numbers convert from 0.
 std::vector<int> underscorePieces(const std::string& text);
 
-/// Complete 20-stage pages, counted as the zone screen counts them.
+/// Complete 20-stage pages, counted as the zone screen counts them, at most kMaxPages.
 int countPages(const HCSVFile& table);
 
 /// The stage's pieces at their start cells, unturned, as the win check sees them.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -72,6 +73,20 @@ TEST_F(DesktopProgramTest, HeadlessRunLogsTheEntryPointAndTheFirstScene) {
         << log;
     EXPECT_NE(log.find(R"("type":"scene")"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "data" / "store.sqlite3"));
+}
+
+// The program opens on the title screen; Back there ends it at once with status 0, and
+// nothing of the script after it runs.
+TEST_F(DesktopProgramTest, OpensOnTheTitleAndBackThereEndsItWithStatusZero) {
+    const auto before = dir_.path() / "before.json";
+    const auto after = dir_.path() / "after.json";
+    larktest::writeTextFile(
+        dir_.path() / "s.txt",
+        "wait 0.5\ndump " + before.string() + "\nback\ndump " + after.string() + "\nwait 5\n");
+    ASSERT_EQ(runProgram(common() + " --script " + (dir_.path() / "s.txt").string()), 0);
+    EXPECT_NE(readFile(before).find(R"("class":"StartScene")"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(after));
+    EXPECT_NE(events().find(R"("type":"scene","name":"StartScene")"), std::string::npos);
 }
 
 TEST_F(DesktopProgramTest, BadScriptLineStopsWithExitCodeTwo) {
@@ -175,4 +190,88 @@ TEST_F(DesktopProgramTest, PressTapsWhereAPictureIsShownAndSaysWhenNothingShowsI
     EXPECT_EQ(log.find(R"("type":"store","key":"isMusicOn","value":1)"), std::string::npos) << log;
     EXPECT_NE(log.find("line 3: nothing shows images/NoSuch.png"), std::string::npos) << log;
     EXPECT_NE(log.find("line 4: nothing shows images/MusicBtnOn.png"), std::string::npos) << log;
+}
+
+namespace {
+
+/// The names of the scenes shown, in order, from an event log.
+std::vector<std::string> scenesShown(const std::string& log) {
+    std::vector<std::string> names;
+    const std::string marker = R"("type":"scene","name":")";
+    for (std::size_t at = log.find(marker); at != std::string::npos;
+         at = log.find(marker, at + 1)) {
+        const std::size_t begin = at + marker.size();
+        names.push_back(log.substr(begin, log.find('"', begin) - begin));
+    }
+    return names;
+}
+
+// Taps at the screens' buttons as laid out (start, zone buttons, a stage, Back) and Back keys.
+constexpr const char* kWalkEveryScreen = R"(wait 2
+tap 370 488
+wait 0.2
+tap 375 896
+wait 0.8
+tap 123 942
+wait 0.5
+tap 360 400
+wait 0.2
+tap 50 1093
+wait 0.8
+tap 50 1093
+wait 0.2
+tap 50 1093
+wait 0.2
+tap 370 488
+wait 0.2
+tap 375 676
+wait 0.8
+tap 123 942
+wait 0.5
+back
+wait 0.5
+back
+wait 0.2
+back
+wait 0.2
+back
+)";
+
+}  // namespace
+
+TEST_F(DesktopProgramTest, WalksEveryScreenByTouchesAndTheBackKeyAndExitsFromTheTitle) {
+    // Back on the title ends the app: the script's last line never runs.
+    const auto afterExit = dir_.path() / "after-exit.json";
+    larktest::writeTextFile(dir_.path() / "walk.txt",
+                            kWalkEveryScreen + ("wait 1\ndump " + afterExit.string() + "\n"));
+    ASSERT_EQ(runProgram(common() + " --script " + (dir_.path() / "walk.txt").string()), 0);
+    EXPECT_FALSE(std::filesystem::exists(afterExit));
+    const std::vector<std::string> expected = {"StartScene", "ZoneScene", "StageScene", "GameScene",
+                                               "StageScene", "ZoneScene", "StartScene", "ZoneScene",
+                                               "StageScene", "GameScene", "StageScene", "ZoneScene",
+                                               "StartScene"};
+    const std::string log = events();
+    EXPECT_EQ(scenesShown(log), expected);
+    EXPECT_NE(log.find(R"("type":"host_call","method":"showAd")"), std::string::npos);
+}
+
+// The device's clock set to the exhibition's last weeks shows the zone screen's notice once.
+TEST_F(DesktopProgramTest, TheSetClockDecidesTheZoneScreensNotice) {
+    const struct {
+        const char* now;
+        bool shown;
+    } cases[] = {{"2016-03-15T10:00:00", true}, {"2016-03-21T10:00:00", false}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir_.path() / "data");
+        const auto dump = dir_.path() / "zones.json";
+        larktest::writeTextFile(dir_.path() / "notice.txt",
+                                "wait 2\ntap 370 488\nwait 0.2\ndump " + dump.string() + "\n");
+        ASSERT_EQ(runProgram(common() + " --now " + c.now + " --script " +
+                             (dir_.path() / "notice.txt").string()),
+                  0)
+            << c.now;
+        const std::string tree = readFile(dump);
+        EXPECT_NE(tree.find(R"("class":"ZoneScene")"), std::string::npos) << c.now;
+        EXPECT_EQ(tree.find("images/MsgDlgTW.png") != std::string::npos, c.shown) << c.now;
+    }
 }

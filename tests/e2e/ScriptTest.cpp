@@ -7,16 +7,61 @@ namespace {
 TEST(ScriptTest, ParsesCommandsCommentsAndBlankLines) {
     std::string error;
     const auto script = lark::parseScript(
-        "# a comment\n\ntap 100 200\ndrag 1 2 3 4 8   # trailing comment\nmessage Hi there|Title\n"
-        "wait 0.5\n",
+        "# a comment\n\ntap 100 200\n  \t# an indented comment\ndrag 1 2 3 4 8\n"
+        "message Hi there|Title\nwait 0.5\n",
         error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(script->commands.size(), 4u);
     EXPECT_EQ(script->commands[0].name, "tap");
-    EXPECT_EQ(script->commands[0].numbers, (std::vector<float>{100, 200}));
+    EXPECT_EQ(script->commands[0].numbers, (std::vector<double>{100, 200}));
     EXPECT_EQ(script->commands[1].numbers.size(), 5u);
     EXPECT_EQ(script->commands[2].rest, "Hi there|Title");
-    EXPECT_EQ(script->commands[3].line, 6);
+    EXPECT_EQ(script->commands[3].line, 7);
+}
+
+TEST(ScriptTest, NumbersAreReadExactlyWhereTheCommandTakesWholeNumbers) {
+    const struct {
+        const char* text;
+        std::vector<double> numbers;
+    } cases[] = {
+        {"pay 16777217", {16777217}},  // the first whole number a float cannot hold
+        {"pay 2147483647", {2147483647}},
+        {"pay -2147483648", {-2147483648.0}},
+        {"pay 0", {0}},
+        {"pay -5", {-5}},
+        {"frames 16777219", {16777219}},
+        {"drag 1 2 3 4 16777217", {1, 2, 3, 4, 16777217}},
+        {"tap 0.5 -3.25", {0.5, -3.25}},
+        {"\ftap\t1\v2 ", {1, 2}},
+        {"wait 1e-2", {static_cast<double>(1e-2F)}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto script = lark::parseScript(c.text, error);
+        ASSERT_TRUE(script) << c.text << ": " << error;
+        ASSERT_EQ(script->commands.size(), 1u) << c.text;
+        EXPECT_EQ(script->commands[0].numbers, c.numbers) << c.text;
+    }
+}
+
+TEST(ScriptTest, HashInsideALineIsText) {
+    const struct {
+        const char* text;
+        const char* rest;
+    } cases[] = {
+        {"message Stage #3 cleared|News #1", "Stage #3 cleared|News #1"},
+        {"message #1", "#1"},
+        {"  shot /tmp/a#b.png  ", "/tmp/a#b.png"},
+        {"dump out#.json\r", "out#.json"},
+        {"\v\fmessage \f a#b \v", "a#b"},  // every blank the words are split at is trimmed
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto script = lark::parseScript(c.text, error);
+        ASSERT_TRUE(script) << c.text << ": " << error;
+        ASSERT_EQ(script->commands.size(), 1u) << c.text;
+        EXPECT_EQ(script->commands[0].rest, c.rest);
+    }
 }
 
 TEST(ScriptTest, BadLinesAreNamedByNumber) {
@@ -29,6 +74,21 @@ TEST(ScriptTest, BadLinesAreNamedByNumber) {
         {"\n\ndown 1 x\n", "3: 'x' is not a number"},
         {"dump\n", "1: dump needs an argument"},
         {"drag 1 2 3\n", "1: wrong number of arguments for drag"},
+        {"tap 1 2 # here\n",
+         "1: wrong number of arguments for tap (a comment takes a line of its own)"},
+        {"pay 1.5\n", "1: '1.5' is not a whole number"},
+        {"pay 1e3\n", "1: '1e3' is not a whole number"},
+        {"frames 0x10\n", "1: '0x10' is not a number"},
+        {"pay 2147483648\n", "1: '2147483648' is out of range (-2147483648 to 2147483647)"},
+        {"pay -99999999999999999999\n",
+         "1: '-99999999999999999999' is out of range (-2147483648 to 2147483647)"},
+        {"pay ten\n", "1: 'ten' is not a number"},
+        {"pay 12coins\n", "1: '12coins' is not a number"},
+        {"drag 1 2 3 4 2.5\n", "1: '2.5' is not a whole number"},
+        {"tap nan 2\n", "1: 'nan' is not a finite number within ±3.4e38"},
+        {"wait inf\n", "1: 'inf' is not a finite number within ±3.4e38"},
+        {"move 1e39 0\n", "1: '1e39' is not a finite number within ±3.4e38"},
+        {"tap 1,5 2\n", "1: '1,5' is not a number"},
     };
     for (const auto& c : cases) {
         std::string error;

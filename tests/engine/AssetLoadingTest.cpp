@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Scene.h"
+#include "engine/core/Texture.h"
 #include "engine/services/Audio.h"
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Animate.h"
@@ -28,6 +31,46 @@ TEST_F(AssetLoadingTest, MissingImageYieldsNullAndIsReportedOnce) {
     const auto missing = events("missing_asset");
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].text("name"), "images/Nowhere.png");
+}
+
+TEST_F(AssetLoadingTest, PicturesLargerThanTheLimitAreRefusedAsMissing) {
+    // Only a header that claims 60000 x 60000 pixels (about 14 GB once decoded).
+    std::filesystem::copy_file(LARKSPAN_SOURCE_DIR "/tests/engine/fixtures/huge-header.png",
+                               assets() / "huge.png");
+    larktest::writeTextFile(assets() / "text.png", "not a picture at all");
+    const struct {
+        const char* name;
+        int width;  // 0: the file is already there
+        int height;
+        bool loads;
+    } cases[] = {
+        {"square.png", kMaxPictureSide, kMaxPictureSide, true},
+        {"wide.png", kMaxPictureSide + 1, 1, false},
+        {"tall.png", 1, kMaxPictureSide + 1, false},
+        {"huge.png", 0, 0, false},
+        {"text.png", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        if (c.width > 0)
+            larktest::writePngHeader(assets() / c.name, c.width, c.height);
+        EXPECT_EQ(Sprite::create(c.name) != nullptr, c.loads) << c.name;
+        EXPECT_EQ(Sprite::create(c.name) != nullptr, c.loads) << c.name;
+    }
+    std::vector<std::string> missing;
+    for (const auto& event : events("missing_asset"))
+        missing.push_back(event.text("name"));
+    EXPECT_EQ(missing, (std::vector<std::string>{"wide.png", "tall.png", "huge.png", "text.png"}));
+    std::vector<std::string> reasons;
+    for (const auto& event : events("log")) {
+        if (event.text("text").find("not loaded") != std::string::npos)
+            reasons.push_back(event.text("text"));
+    }
+    EXPECT_EQ(reasons, (std::vector<std::string>{
+                           "wide.png is 4097 x 1, larger than 4096 on a side; not loaded",
+                           "tall.png is 1 x 4097, larger than 4096 on a side; not loaded",
+                           "huge.png is 60000 x 60000, larger than 4096 on a side; not loaded",
+                           "text.png is no PNG picture; not loaded",
+                       }));
 }
 
 TEST_F(AssetLoadingTest, NamesCannotLeaveTheAssetRoot) {

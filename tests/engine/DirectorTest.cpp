@@ -48,6 +48,39 @@ TEST_F(DirectorTest, ReplaceSceneWaitsForTheNextFrame) {
     EXPECT_EQ(scenes[1].text("name"), "OtherLayer");
 }
 
+/// A layer that counts the lives of its kind.
+class CountedLayer : public Layer {
+  public:
+    static int alive;
+    CountedLayer() { ++alive; }
+    ~CountedLayer() override { --alive; }
+};
+int CountedLayer::alive = 0;
+
+// Two ways out asked for in one frame (a double tap, a tap and Back): the first is taken, the
+// other is dropped without a leak, and the next frame may change again.
+TEST_F(DirectorTest, AtMostOneSceneChangeTakesEffectPerFrame) {
+    Scene* first = sceneWith(createAutoreleased<TitleLayer>());
+    director().runWithScene(first);
+    runFrames(1);
+    Scene* chosen = sceneWith(createAutoreleased<OtherLayer>());
+    first->runAction(CallFunc::create([&] {
+        director().replaceScene(chosen);
+        director().replaceScene(sceneWith(createAutoreleased<CountedLayer>()));
+    }));
+    runFrames(2);
+    EXPECT_EQ(director().getRunningScene(), chosen);
+    EXPECT_EQ(CountedLayer::alive, 0);
+    const auto scenes = events("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1].text("name"), "OtherLayer");
+
+    Scene* later = sceneWith(createAutoreleased<TitleLayer>());
+    director().replaceScene(later);
+    runFrames(1);
+    EXPECT_EQ(director().getRunningScene(), later);
+}
+
 TEST_F(DirectorTest, StoppedLoopRunsNoFramesAndKeepsTheScene) {
     Scene* scene = sceneWith(Layer::create());
     director().runWithScene(scene);

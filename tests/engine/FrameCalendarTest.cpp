@@ -101,8 +101,11 @@ TEST_F(FrameCalendarTest, ABadDateIsRefusedWithTheOptionNamed) {
 
     DesktopOptions options;
     std::string error;
-    ASSERT_TRUE(
-        parseDesktopOptions({"--now", "2016-01-15T12:00:00", "--stage", "1:2"}, options, error));
+    // The application's own options pass through to it.
+    const std::vector<AppOption> appOptions = {
+        {"--stage", "Z:S", "open a stage", "Z:S", [](const std::string&) { return true; }}};
+    ASSERT_TRUE(parseDesktopOptions({"--now", "2016-01-15T12:00:00", "--stage", "1:2"}, options,
+                                    error, appOptions));
     EXPECT_EQ(options.now, std::optional<std::int64_t>(1452859200 + 5 * 3600));
     EXPECT_EQ(options.appArguments, (std::vector<std::string>{"--stage", "1:2"}));
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Menu.h"
@@ -191,6 +193,68 @@ TEST_F(MenuTest, DisabledOrHiddenButtonsDoNotFire) {
     item_->setVisible(false);
     tap(200, 300);
     EXPECT_EQ(fired_, 0);
+}
+
+// A press that starts on a shown button and ends after the button, its menu or anything
+// above them was hidden or disabled must not fire: the player no longer sees what they press.
+TEST_F(MenuTest, ButtonHiddenOrDisabledDuringAPressDoesNotFire) {
+    Node* holder = Node::create();
+    scene_->addChild(holder, 2);
+    auto* item = MenuItemImage::create("btn.png", "btnDown.png", [this](Ref*) { ++fired_; });
+    item->setPosition(400, 600);
+    auto* menu = Menu::create({item});
+    holder->addChild(menu);
+    runFrames(1);
+    const struct {
+        const char* name;
+        std::function<void(bool off)> apply;
+    } cases[] = {
+        {"item hidden", [item](bool off) { item->setVisible(!off); }},
+        {"item disabled", [item](bool off) { item->setEnabled(!off); }},
+        {"menu hidden", [menu](bool off) { menu->setVisible(!off); }},
+        {"menu disabled", [menu](bool off) { menu->setEnabled(!off); }},
+        {"holder hidden", [holder](bool off) { holder->setVisible(!off); }},
+    };
+    for (const auto& c : cases) {
+        fired_ = 0;
+        touchDown(410, 610);
+        c.apply(true);
+        touchUp(410, 610);
+        EXPECT_EQ(fired_, 0) << c.name;
+        tap(410, 610);  // still off: the tap is not taken
+        EXPECT_EQ(fired_, 0) << c.name;
+        c.apply(false);
+        tap(410, 610);
+        EXPECT_EQ(fired_, 1) << c.name;
+    }
+}
+
+/// A dialog that counts the lives of its kind.
+class CountedDialog : public Layer {
+  public:
+    static int alive;
+    CountedDialog() { ++alive; }
+    ~CountedDialog() override { --alive; }
+};
+int CountedDialog::alive = 0;
+
+// A handler that closes its own dialog goes on using the dialog until it returns.
+TEST_F(MenuTest, HandlerThatRemovesItsOwnDialogKeepsItUntilItReturns) {
+    auto* dialog = createAutoreleased<CountedDialog>();
+    int aliveInside = -1;
+    auto* close = MenuItemImage::create("btn.png", "btnDown.png", [&, dialog](Ref*) {
+        dialog->removeFromParent();
+        aliveInside = CountedDialog::alive;
+    });
+    close->setPosition(500, 800);
+    dialog->addChild(Menu::create({close}));
+    scene_->addChild(dialog, 3);
+    runFrames(1);
+    ASSERT_EQ(CountedDialog::alive, 1);
+    tap(510, 810);
+    EXPECT_EQ(aliveInside, 1);
+    EXPECT_EQ(CountedDialog::alive, 0);
+    EXPECT_EQ(scene_->getChildren().size(), 1u);  // only the first menu is left
 }
 
 TEST_F(MenuTest, MessageBoxBlocksTouchesBeneathUntilDismissed) {

@@ -80,6 +80,13 @@ TEST_F(HostProgramTest, PayThroughTheHostIsStoredShownAndSurvivesTheRun) {
     EXPECT_NE(second.find(R"("text":"恭喜獲得60000金幣")"), std::string::npos) << second;
 }
 
+TEST_F(HostProgramTest, BackOnTheTitleEndsTheHostWithStatusZero) {
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 2\nback\ndump " + path("after.json") + "\n"), 0)
+        << readFile(path("stderr.txt"));
+    EXPECT_NE(events().find(R"("type":"scene","name":"StartScene")"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path("after.json")));
+}
+
 TEST_F(HostProgramTest, MessageThroughTheHostKeepsEmoji) {
     ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 1\nmessage 恭喜 😀 done|訊息 🎉\n"), 0)
         << readFile(path("stderr.txt"));

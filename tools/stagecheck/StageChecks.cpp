@@ -22,27 +22,27 @@ constexpr int kBoardColumnsInFile = 3 * board::kColumns;
 struct Source {
     HCSVFile table{","};
     std::vector<int> lineOfRow;
-    std::vector<int> blankLines;
     int lastLine = 0;
 };
+
+std::string_view withoutByteOrderMark(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    return bytes;
+}
 
 Source load(std::string_view bytes) {
     Source source;
     source.table.appendText(bytes);
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
+    bytes = withoutByteOrderMark(bytes);
     int line = 1;
     std::size_t start = 0;
     while (start <= bytes.size()) {
         const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-        const bool last = end == bytes.size();
-        if (end > start) {
+        if (end > start)
             source.lineOfRow.push_back(line);
-        } else if (!last) {
-            source.blankLines.push_back(line);
-        }
         source.lastLine = line;
-        if (last)
+        if (end == bytes.size())
             break;
         start = end + 1;
         ++line;
@@ -50,6 +50,42 @@ Source load(std::string_view bytes) {
     // Blank lines at the very start or end are dropped by the reader just the same.
     return source;
 }
+
+// The file's blank lines, found one at a time as the report reaches them, so a file of
+// nothing but newlines costs no memory.
+class BlankLines {
+  public:
+    explicit BlankLines(std::string_view bytes) : bytes_(withoutByteOrderMark(bytes)) { seek(); }
+    bool empty() const { return !next_; }
+    int front() const { return next_; }
+    void pop() {
+        ++line_;
+        start_ = end_ + 1;
+        seek();
+    }
+
+  private:
+    void seek() {
+        next_ = 0;
+        while (start_ <= bytes_.size()) {
+            end_ = std::min(bytes_.find('\n', start_), bytes_.size());
+            if (end_ == bytes_.size())
+                return;
+            if (end_ == start_) {
+                next_ = line_;
+                return;
+            }
+            start_ = end_ + 1;
+            ++line_;
+        }
+    }
+
+    std::string_view bytes_;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+    int line_ = 1;
+    int next_ = 0;  // 0 when no blank line is left
+};
 
 bool isPlainNumber(const std::string& text) {
     return !text.empty() && text.size() <= 9 &&
@@ -106,9 +142,9 @@ std::vector<std::pair<bool, std::string>> pieceCellProblems(const std::string& t
 
 class StageChecker {
   public:
-    StageChecker(const Source& source, FileReport& report, int stageNumber)
+    StageChecker(const Source& source, std::vector<Finding>& findings, int stageNumber)
         : source_(source),
-          report_(report),
+          findings_(findings),
           n_(stageNumber),
           headerRow_(static_cast<int>(board::stageHeaderRow(stageNumber))) {}
 
@@ -129,7 +165,7 @@ class StageChecker {
         return source_.lastLine + 1;
     }
     void add(int row, int column, bool error, const std::string& text) {
-        report_.findings.push_back(
+        findings_.push_back(
             {lineOf(row), column + 1, error, "stage " + std::to_string(n_) + ": " + text});
     }
     void addAtCell(Cell cell, int group, bool error, const std::string& text) {
@@ -326,13 +362,103 @@ class StageChecker {
     }
 
     const Source& source_;
-    FileReport& report_;
+    std::vector<Finding>& findings_;
     int n_;
     int headerRow_;
     board::Stage stage_;
 };
 
+bool comesBefore(const Finding& a, const Finding& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
+// Hands findings on in (line, cell) order: blank lines and the file's own findings are
+// merged into each stage's sorted findings as those arrive. On a tie a blank line goes
+// first and a finding about the whole file last, as they are found.
+class OrderedFindings {
+  public:
+    OrderedFindings(std::string_view bytes, std::vector<Finding> fileFindings,
+                    const FindingSink& sink, FileSummary& summary)
+        : blanks_(bytes), fileFindings_(std::move(fileFindings)), sink_(sink), summary_(summary) {}
+
+    void addStage(std::vector<Finding>& findings) {
+        std::stable_sort(findings.begin(), findings.end(), comesBefore);
+        for (const Finding& finding : findings) {
+            passEarlierThan(&finding);
+            pass(finding);
+        }
+    }
+
+    void finish() { passEarlierThan(nullptr); }
+
+  private:
+    // Passes blank lines and file findings that come before `next` (all when null).
+    void passEarlierThan(const Finding* next) {
+        for (;;) {
+            const Finding* fileFinding = nextFileFinding_ < fileFindings_.size()
+                                             ? &fileFindings_[nextFileFinding_]
+                                             : nullptr;
+            if (!blanks_.empty() &&
+                (fileFinding == nullptr || blanks_.front() <= fileFinding->line)) {
+                if (next != nullptr && blanks_.front() > next->line)
+                    return;
+                pass({blanks_.front(), 1, true, "blank line: every later row moves up by one"});
+                blanks_.pop();
+            } else if (fileFinding != nullptr &&
+                       (next == nullptr || comesBefore(*fileFinding, *next))) {
+                pass(*fileFinding);
+                ++nextFileFinding_;
+            } else {
+                return;
+            }
+        }
+    }
+
+    void pass(const Finding& finding) {
+        ++(finding.error ? summary_.errors : summary_.warnings);
+        sink_(finding);
+    }
+
+    BlankLines blanks_;
+    std::vector<Finding> fileFindings_;
+    std::size_t nextFileFinding_ = 0;
+    const FindingSink& sink_;
+    FileSummary& summary_;
+};
+
+std::string hexByte(unsigned char byte) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    return {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
 }  // namespace
+
+FileSummary checkStageFile(std::string_view bytes, const FindingSink& sink) {
+    const Source source = load(bytes);
+    FileSummary summary;
+    while (board::stageHeaderRow(summary.stages + 1) < source.table.rowCount())
+        ++summary.stages;
+    summary.pages = board::countPages(source.table);
+
+    std::vector<Finding> fileFindings;
+    if (summary.stages == 0)
+        fileFindings.push_back({1, 1, true, "the file holds no stages"});
+    const int offered = summary.pages * board::kStagesPerPage;
+    if (summary.stages > offered) {
+        fileFindings.push_back({source.lineOfRow.empty() ? 1 : source.lineOfRow.back(), 1, false,
+                                std::to_string(summary.stages - offered) +
+                                    " stage(s) after the last complete page are never offered"});
+    }
+    OrderedFindings ordered(bytes, std::move(fileFindings), sink, summary);
+    std::vector<Finding> stageFindings;
+    for (int n = 1; n <= summary.stages; ++n) {
+        stageFindings.clear();
+        StageChecker(source, stageFindings, n).run();
+        ordered.addStage(stageFindings);
+    }
+    ordered.finish();
+    return summary;
+}
 
 int FileReport::errors() const {
     return static_cast<int>(
@@ -344,41 +470,60 @@ int FileReport::warnings() const {
 }
 
 FileReport checkStageFile(std::string_view bytes) {
-    const Source source = load(bytes);
     FileReport report;
-    for (const int line : source.blankLines) {
-        report.findings.push_back({line, 1, true, "blank line: every later row moves up by one"});
-    }
-    for (int n = 1; board::stageHeaderRow(n) < source.table.rowCount(); ++n) {
-        report.stages = n;
-        StageChecker(source, report, n).run();
-    }
-    report.pages = board::countPages(source.table);
-    if (report.stages == 0)
-        report.findings.push_back({1, 1, true, "the file holds no stages"});
-    const int offered = report.pages * board::kStagesPerPage;
-    if (report.stages > offered) {
-        report.findings.push_back({source.lineOfRow.empty() ? 1 : source.lineOfRow.back(), 1, false,
-                                   std::to_string(report.stages - offered) +
-                                       " stage(s) after the last complete page are never offered"});
-    }
-    std::stable_sort(report.findings.begin(), report.findings.end(),
-                     [](const Finding& a, const Finding& b) {
-                         return a.line != b.line ? a.line < b.line : a.column < b.column;
-                     });
+    const FileSummary summary = checkStageFile(
+        bytes, [&report](const Finding& finding) { report.findings.push_back(finding); });
+    report.stages = summary.stages;
+    report.pages = summary.pages;
     return report;
 }
 
-std::string formatReport(std::string_view name, const FileReport& report) {
+std::string escapeControlBytes(std::string_view text) {
     std::string out;
-    const std::string file(name);
-    for (const Finding& f : report.findings) {
-        out += file + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
-               (f.error ? "error" : "warning") + ": " + f.text + "\n";
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += hexByte(byte);
+        } else {
+            out += ch;
+        }
     }
-    out += file + ": " + std::to_string(report.stages) + " stages, " +
-           std::to_string(report.pages) + " complete pages, " + std::to_string(report.errors()) +
-           " errors, " + std::to_string(report.warnings()) + " warnings\n";
+    return out;
+}
+
+ReportWriter::ReportWriter(std::function<void(std::string_view)> out, std::string_view name,
+                           long long limit)
+    : out_(std::move(out)), name_(escapeControlBytes(name)), limit_(limit) {}
+
+void ReportWriter::add(const Finding& finding) {
+    if (limit_ >= 0 && listed_ >= limit_) {
+        ++unlisted_;
+        return;
+    }
+    ++listed_;
+    out_(name_ + ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column) + ": " +
+         (finding.error ? "error" : "warning") + ": " + escapeControlBytes(finding.text) + "\n");
+}
+
+void ReportWriter::finish(const FileSummary& summary) {
+    if (unlisted_ > 0) {
+        out_(name_ + ": " + std::to_string(unlisted_) +
+             " more findings not listed (only the first " + std::to_string(listed_) + " are)\n");
+    }
+    out_(name_ + ": " + std::to_string(summary.stages) + " stages, " +
+         std::to_string(summary.pages) + " complete pages, " + std::to_string(summary.errors) +
+         " errors, " + std::to_string(summary.warnings) + " warnings\n");
+}
+
+std::string formatReport(std::string_view name, const FileReport& report, long long limit) {
+    std::string out;
+    ReportWriter writer([&out](std::string_view text) { out += text; }, name, limit);
+    for (const Finding& finding : report.findings)
+        writer.add(finding);
+    writer.finish({report.stages, report.pages, report.errors(), report.warnings()});
     return out;
 }
 

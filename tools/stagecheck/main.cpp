@@ -1,5 +1,7 @@
 // stagecheck [--dump] FILE...: checks stage files, or dumps them as JSON.
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stagecheck [--dump] FILE...\n"
+    "usage: stagecheck [--dump] [--max-findings N] FILE...\n"
     "\n"
     "Checks stage files: layout (a header row and 12 board rows of 30 cells per stage),\n"
     "logicMap, ansMap and backdropMap values, start positions, that the answer map names\n"
@@ -21,23 +23,47 @@ constexpr const char* kUsage =
     "\n"
     "Each finding is one line  FILE:LINE:COL: error|warning: text  where LINE is the\n"
     "1-based line of the file and COL the 1-based cell (comma-separated field) of that\n"
-    "line; then one summary line per file.\n"
+    "line; control bytes in it are written as \\xHH. After 100 findings of a file the rest\n"
+    "are only counted, in one line; then one summary line per file.\n"
     "\n"
-    "  --dump   write one JSON document with every stage as the game reads it instead\n"
-    "  --help   show this text\n"
+    "  --dump            write one JSON document with every stage as the game reads it\n"
+    "  --max-findings N  list up to N findings per file (-1: all of them)\n"
+    "  --help            show this text\n"
     "\n"
     "Exit status: 0 when no file has errors, 1 when some file has errors,\n"
-    "2 for a usage error or a file that cannot be read.\n";
+    "2 for a usage error or a FILE that is missing, unreadable or a folder.\n";
 
-int usageError(const char* message) {
-    std::fprintf(stderr, "stagecheck: %s\n%s", message, kUsage);
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "stagecheck: %s\n%s", message.c_str(), kUsage);
     return 2;
+}
+
+bool parseLimit(std::string_view text, long long& limit) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), limit);
+    return ec == std::errc() && end == text.data() + text.size() && limit >= -1;
+}
+
+// The bytes of FILE, or nothing (said on stderr) when it is no readable file.
+std::optional<std::string> readStageFile(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        std::fprintf(stderr, "%s: error: is a folder, not a file\n",
+                     stagecheck::escapeControlBytes(file).c_str());
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = lark::FileUtils::readWholeFile(file);
+    if (!bytes) {
+        std::fprintf(stderr, "%s: error: cannot read the file\n",
+                     stagecheck::escapeControlBytes(file).c_str());
+    }
+    return bytes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bool dump = false;
+    long long limit = stagecheck::kListedPerFile;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -47,8 +73,12 @@ int main(int argc, char** argv) {
         }
         if (arg == "--dump") {
             dump = true;
+        } else if (arg == "--max-findings") {
+            if (i + 1 >= argc || !parseLimit(argv[i + 1], limit))
+                return usageError("--max-findings needs a number of -1 or more");
+            ++i;
         } else if (arg.starts_with("-") && arg != "-") {
-            return usageError(("unknown option " + std::string(arg)).c_str());
+            return usageError("unknown option " + std::string(arg));
         } else {
             files.emplace_back(arg);
         }
@@ -61,9 +91,8 @@ int main(int argc, char** argv) {
     std::string json = "{\"files\":[";
     bool firstFile = true;
     for (const std::string& file : files) {
-        const std::optional<std::string> bytes = lark::FileUtils::readWholeFile(file);
+        const std::optional<std::string> bytes = readStageFile(file);
         if (!bytes) {
-            std::fprintf(stderr, "%s: error: cannot read the file\n", file.c_str());
             unreadable = true;
             continue;
         }
@@ -74,9 +103,13 @@ int main(int argc, char** argv) {
             json += stagecheck::dumpStageFile(file, *bytes);
             continue;
         }
-        const stagecheck::FileReport report = stagecheck::checkStageFile(*bytes);
-        std::fputs(stagecheck::formatReport(file, report).c_str(), stdout);
-        anyErrors = anyErrors || report.errors() > 0;
+        stagecheck::ReportWriter writer(
+            [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }, file,
+            limit);
+        const stagecheck::FileSummary summary = stagecheck::checkStageFile(
+            *bytes, [&writer](const stagecheck::Finding& finding) { writer.add(finding); });
+        writer.finish(summary);
+        anyErrors = anyErrors || summary.errors > 0;
     }
     if (dump)
         std::printf("%s]}\n", json.c_str());

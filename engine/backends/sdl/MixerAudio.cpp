@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backends/sdl/QuietAlsa.h"
+
 namespace lark {
 
 namespace {
@@ -23,6 +25,7 @@ int mixerVolume(float volume) {
 std::unique_ptr<MixerAudio> MixerAudio::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
+    quietAlsaErrors();
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
         Mix_Quit();

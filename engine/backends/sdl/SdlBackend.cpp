@@ -7,8 +7,9 @@
 
 namespace lark {
 
-std::unique_ptr<Backend> makeSdlBackend(const SdlBackendOptions& options, std::string* error) {
-    std::shared_ptr<SdlDisplay> display = SdlDisplay::open(options, error);
+std::unique_ptr<Backend> makeSdlBackend(const SdlBackendOptions& options, std::string* error,
+                                        bool* noDisplay) {
+    std::shared_ptr<SdlDisplay> display = SdlDisplay::open(options, error, noDisplay);
     if (!display)
         return nullptr;
     auto backend = std::make_unique<Backend>();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace lark {
@@ -43,15 +45,64 @@ bool isSoftwareOnlyDriver() {
     return name == "dummy" || name == "offscreen";
 }
 
+// Every video driver that shows a window on a screen, best first, as SDL_VIDEODRIVER lists
+// them. Left to itself SDL falls back to its offscreen driver when no display answers,
+// and the game would run on, invisible. Wayland is left out when it cannot be reached at
+// all, as asking for it then only prints an error of its own.
+std::string screenDrivers() {
+    const bool waylandReachable =
+        std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev" ||
+            (name == "wayland" && !waylandReachable))
+            continue;
+        if (!list.empty())
+            list += ',';
+        list += name;
+    }
+    return list;
+}
+
+// Opens video on a screen; a driver asked for by name (tests ask for "dummy") is used as is.
+bool initScreenVideo() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr)
+        return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    const std::string drivers = screenDrivers();
+    if (drivers.empty()) {
+        SDL_SetError("no video driver that shows a window");
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return ok;
+}
+
+// True when some of the window's rectangle lies on a display that exists now.
+bool onSomeDisplay(const WindowPlace& place) {
+    const SDL_Rect window{place.x, place.y, place.width, place.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_HasIntersection(&window, &bounds))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-std::shared_ptr<SdlDisplay> SdlDisplay::open(const SdlBackendOptions& options, std::string* error) {
+std::shared_ptr<SdlDisplay> SdlDisplay::open(const SdlBackendOptions& options, std::string* error,
+                                             bool* noDisplay) {
+    if (noDisplay)
+        *noDisplay = false;
     // One press must give one event: no touch-to-mouse or mouse-to-touch echoes.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     std::shared_ptr<SdlDisplay> display(new SdlDisplay());
-    const bool ok =
-        options.headless ? display->openOffscreen(error) : display->openWindow(options, error);
+    const bool ok = options.headless ? display->openOffscreen(error)
+                                     : display->openWindow(options, error, noDisplay);
     if (!ok)
         return nullptr;
     display->refreshView();
@@ -74,18 +125,31 @@ bool SdlDisplay::openOffscreen(std::string* error) {
     return true;
 }
 
-bool SdlDisplay::openWindow(const SdlBackendOptions& options, std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return fail(error, "SDL video");
+bool SdlDisplay::openWindow(const SdlBackendOptions& options, std::string* error, bool* noDisplay) {
+    if (!initScreenVideo()) {
+        if (noDisplay)
+            *noDisplay = true;
+        return fail(error, "no display to open a window on");
+    }
     subsystems_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    placeFile_ = options.placeFile;
+    const std::optional<WindowPlace> kept =
+        placeFile_.empty() ? std::nullopt : readWindowPlace(placeFile_);
     SDL_Point size{options.windowWidth, options.windowHeight};
     if (size.x <= 0 || size.y <= 0)
-        size = defaultWindowSize();
+        size = kept ? SDL_Point{kept->width, kept->height} : defaultWindowSize();
+    SDL_Point at{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                 static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+    // A place on a monitor that has gone since would leave the window out of sight.
+    if (kept && onSomeDisplay({kept->x, kept->y, size.x, size.y, false}))
+        at = {kept->x, kept->y};
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.x, size.y, flags);
     if (!window_)
         return fail(error, "window");
+    noteWindowedPlace();
+    if (kept && kept->fullscreen)
+        toggleFullscreen();
 
     if (isSoftwareOnlyDriver()) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -111,10 +175,20 @@ void SdlDisplay::refreshView() {
     int pixelHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight) != 0)
         return;
-    view_ = ViewTransform(Size{static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)});
-    pixelsPerPoint_ = {1, 1};
-    if (!window_)
+    const Size output{static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
+    if (!window_) {
+        view_ = ViewTransform(output);
         return;
+    }
+    if (output != view_.windowSize()) {
+        view_ = ViewTransform(output, kDesign, ViewFit::Bars);
+        // Nothing drawn may spill into the bars; clearing ignores this and blacks them.
+        const Vec2 origin = view_.pictureOrigin();
+        const Size picture = view_.pictureSize();
+        const SDL_Rect clip{static_cast<int>(origin.x), static_cast<int>(origin.y),
+                            static_cast<int>(picture.width), static_cast<int>(picture.height)};
+        SDL_RenderSetClipRect(renderer_, picture == output ? nullptr : &clip);
+    }
     int pointWidth = 0;
     int pointHeight = 0;
     SDL_GetWindowSize(window_, &pointWidth, &pointHeight);
@@ -124,7 +198,40 @@ void SdlDisplay::refreshView() {
     }
 }
 
+void SdlDisplay::noteWindowedPlace() {
+    if (!window_ || fullscreen())
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+bool SdlDisplay::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlDisplay::toggleFullscreen() {
+    if (!window_)
+        return;
+    if (fullscreen()) {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Not every window manager gives the old window back by itself.
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    } else {
+        noteWindowedPlace();
+        // The desktop's own mode: no mode switch, the game keeps its shape with bars.
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    refreshView();
+}
+
 SdlDisplay::~SdlDisplay() {
+    if (window_ && !placeFile_.empty()) {
+        noteWindowedPlace();
+        WindowPlace place = windowed_;
+        place.fullscreen = fullscreen();
+        writeWindowPlace(placeFile_, place);
+    }
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
     if (surface_)

@@ -9,14 +9,18 @@
 #include <string>
 
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/WindowPlace.h"
 #include "engine/math/ViewTransform.h"
 
 namespace lark {
 
 class SdlDisplay {
   public:
-    /// Opens a window, or an offscreen design-sized surface when headless; null on failure.
-    static std::shared_ptr<SdlDisplay> open(const SdlBackendOptions& options, std::string* error);
+    /// Opens a window, or an offscreen design-sized surface when headless; null on failure,
+    /// with `noDisplay` set when there was no display to open a window on.
+    static std::shared_ptr<SdlDisplay> open(const SdlBackendOptions& options, std::string* error,
+                                            bool* noDisplay = nullptr);
+    /// Keeps the window's place in the place file, when there is one.
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -25,21 +29,30 @@ class SdlDisplay {
     SDL_Renderer* renderer() const { return renderer_; }
     /// The offscreen surface when headless, else null.
     SDL_Surface* surface() const { return surface_; }
+    /// The window, or null when headless.
+    SDL_Window* window() const { return window_; }
     /// True when there is no window.
     bool headless() const { return window_ == nullptr; }
     /// True when presenting waits for the display.
     bool vsync() const { return vsync_; }
 
-    /// Design to window pixels, for the current output size.
+    /// Design to window pixels, for the current output size: in a window the design keeps
+    /// its shape, with black bars where the window's shape differs.
     const ViewTransform& view() const { return view_; }
     /// Window pixels per window point (mouse events come in points on high-DPI screens).
     Vec2 pixelsPerPoint() const { return pixelsPerPoint_; }
     /// Re-reads the output size after the window changed size.
     void refreshView();
 
+    /// Full screen on the window's display, or back to the window it was.
+    void toggleFullscreen();
+    bool fullscreen() const;
+    /// Notes where the window is while it is not in full screen (after a move or a resize).
+    void noteWindowedPlace();
+
   private:
     SdlDisplay() = default;
-    bool openWindow(const SdlBackendOptions& options, std::string* error);
+    bool openWindow(const SdlBackendOptions& options, std::string* error, bool* noDisplay);
     bool openOffscreen(std::string* error);
 
     Uint32 subsystems_ = 0;
@@ -49,6 +62,8 @@ class SdlDisplay {
     bool vsync_ = false;
     ViewTransform view_;
     Vec2 pixelsPerPoint_{1, 1};
+    std::string placeFile_;
+    WindowPlace windowed_;
 };
 
 }  // namespace lark

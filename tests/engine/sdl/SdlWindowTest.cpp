@@ -1,10 +1,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <fstream>
+#include <optional>
 
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/WindowPlace.h"
 
 namespace lark {
 namespace {
@@ -173,6 +177,178 @@ TEST_F(DummyWindow, QuitAndFocusLossReachTheEngine) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::FocusLost);
     EXPECT_EQ(events[1].kind, InputEvent::Kind::Quit);
+}
+
+}  // namespace
+}  // namespace lark
+
+namespace lark {
+namespace {
+
+using namespace testing_sdl;
+
+SDL_Window* theWindow() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id))
+            return window;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Backend> openWindow(const SdlBackendOptions& options) {
+    std::string error;
+    auto backend = makeSdlBackend(options, &error);
+    EXPECT_NE(backend, nullptr) << error;
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return backend;
+}
+
+void pushKey(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+}
+
+TEST(WindowPlaceFile, WhatIsWrittenIsReadBackAndADamagedFileIsIgnored) {
+    const auto dir = scratchDir();
+    const auto path = (dir / "sub" / "window.txt").string();
+    const WindowPlace place{-40, 25, 451, 711, true};
+    ASSERT_TRUE(writeWindowPlace(path, place));
+    EXPECT_EQ(readWindowPlace(path), std::optional<WindowPlace>(place));
+
+    const char* damaged[] = {
+        "",
+        "x 1\ny 2\nwidth 451\nheight 711\n",                        // a key missing
+        "x 1\ny 2\nwidth 451\nheight 711\nfullscreen yes\n",        // not a number
+        "x 1\ny 2\nwidth 451 452\nheight 711\nfullscreen 0\n",      // two numbers
+        "x 1\ny 2\nwidth 45\nheight 711\nfullscreen 0\n",           // too small to be chosen
+        "x 1\ny 2\nwidth 451\nheight 99999999999\nfullscreen 0\n",  // too large for an int
+    };
+    for (const char* text : damaged) {
+        std::ofstream(path, std::ios::trunc) << text;
+        EXPECT_FALSE(readWindowPlace(path).has_value()) << text;
+    }
+    EXPECT_FALSE(readWindowPlace((dir / "none.txt").string()).has_value());
+}
+
+class KeptWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        useDummyDrivers();
+        options_.silent = true;
+        options_.placeFile = (scratchDir() / "window.txt").string();
+    }
+    SdlBackendOptions options_;
+};
+
+TEST_F(KeptWindow, SizePlaceAndFullScreenAreKeptBetweenRuns) {
+    ASSERT_TRUE(writeWindowPlace(options_.placeFile, {30, 40, 400, 630, false}));
+    {
+        auto backend = openWindow(options_);
+        SDL_Window* window = theWindow();
+        ASSERT_NE(window, nullptr);
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ((std::array{x, y, w, h}), (std::array{30, 40, 400, 630}));
+        // F11 goes full screen and is not a key the game sees.
+        pushKey(SDL_SCANCODE_F11);
+        std::vector<InputEvent> events;
+        backend->window->pollEvents(events);
+        EXPECT_TRUE(events.empty());
+        EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    }
+    // Closed in full screen: the window it came from is kept, and full screen with it.
+    EXPECT_EQ(readWindowPlace(options_.placeFile),
+              std::optional<WindowPlace>(WindowPlace{30, 40, 400, 630, true}));
+    {
+        auto backend = openWindow(options_);
+        SDL_Window* window = theWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+        // Alt+Enter comes back to the window.
+        pushKey(SDL_SCANCODE_RETURN, KMOD_LALT);
+        std::vector<InputEvent> events;
+        backend->window->pollEvents(events);
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ((std::array{w, h}), (std::array{400, 630}));
+    }
+    EXPECT_EQ(readWindowPlace(options_.placeFile),
+              std::optional<WindowPlace>(WindowPlace{30, 40, 400, 630, false}));
+}
+
+TEST_F(KeptWindow, AGivenSizeWinsAndAPlaceOffEveryDisplayIsCentred) {
+    ASSERT_TRUE(writeWindowPlace(options_.placeFile, {9000, 9000, 400, 630, false}));
+    options_.windowWidth = 451;
+    options_.windowHeight = 711;
+    auto backend = openWindow(options_);
+    SDL_Window* window = theWindow();
+    ASSERT_NE(window, nullptr);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ((std::array{w, h}), (std::array{451, 711}));
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    EXPECT_EQ(x, display.x + (display.w - 451) / 2);
+    EXPECT_EQ(y, display.y + (display.h - 711) / 2);
+}
+
+// A window wider than the game: the picture keeps its shape between black bars, and a
+// click maps through the same bars.
+TEST(WindowWithBars, DrawingAndInputShareTheBars) {
+    useDummyDrivers();
+    SdlBackendOptions options;
+    options.silent = true;
+    options.windowWidth = 901;  // design 720 x 1136 shown 451 x 711, bars of 225 and 225
+    options.windowHeight = 711;
+    auto backend = openWindow(options);
+    const auto dir = scratchDir();
+    Renderer& renderer = *backend->renderer;
+    const TextureId white = renderer.loadTexture(
+        writeSolidImage(dir, "white.png", {255, 255, 255, 255}, 60, 60).string(), nullptr, nullptr);
+    ASSERT_NE(white, 0u);
+    renderer.beginFrame();
+    // The whole design and far beyond it: nothing may spill into the bars.
+    renderer.drawQuad(white, placedQuad({360, 568}, {2000, 1136}));
+    renderer.endFrame();
+    SDL_Surface* shown = SDL_GetWindowSurface(theWindow());
+    ASSERT_NE(shown, nullptr);
+    SurfacePtr pixels(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0),
+                      SDL_FreeSurface);
+    ASSERT_NE(pixels, nullptr);
+    for (const int y : {0, 355, 710}) {
+        EXPECT_TRUE(near(pixelAt(*pixels, 224, y), kBlack)) << y;
+        EXPECT_TRUE(near(pixelAt(*pixels, 225, y), {255, 255, 255, 255})) << y;
+        EXPECT_TRUE(near(pixelAt(*pixels, 675, y), {255, 255, 255, 255})) << y;
+        EXPECT_TRUE(near(pixelAt(*pixels, 676, y), kBlack)) << y;
+    }
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 450;  // the middle of the window is the middle of the design
+    e.button.y = 355;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.x = 225;  // the picture's left edge
+    e.button.y = 0;
+    SDL_PushEvent(&e);
+    std::vector<InputEvent> events;
+    backend->window->pollEvents(events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_NEAR(events[0].position.x, 360, 1.5f);
+    EXPECT_NEAR(events[0].position.y, 568, 1.5f);
+    EXPECT_NEAR(events[1].position.x, 0, 1.5f);
+    EXPECT_NEAR(events[1].position.y, 1136, 1.5f);
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 #include "engine/services/KeyValueStore.h"
 #include "game/play/GameScene.h"
 #include "game/record/GameData.h"
-#include "game/screens/FirstScene.h"
+#include "game/screens/StartScene.h"
 #include "tests/game/play/BotBoardView.h"
 #include "tests/game/play/GameSceneFixture.h"
+#include "tests/game/screens/TitleFixture.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class NavigationTest : public larktest::GameSceneTest {
                                  .answer(11, 0, "1"));
         }
         writeZone(1, stages);
+        larktest::copyTitleAssets(assets());
     }
     /// The layer the running scene shows, by its class name.
     std::string shownLayer() {
@@ -36,21 +38,18 @@ class NavigationTest : public larktest::GameSceneTest {
     }
 };
 
-TEST_F(NavigationTest, LaunchTapOpensWhereThePlayerLeftAndBackReturns) {
-    GameData::getInstance()->setUserStageDiff(1, 6);  // stage 7 is the highest open
+TEST_F(NavigationTest, LaunchOpensTheTitleWhoseStartLeadsToTheZones) {
     director().runWithScene(createFirstScene({}));
     runFrames(1);
-    ASSERT_EQ(shownLayer(), "FirstScene");
-    tap(360, 300);
+    ASSERT_EQ(shownLayer(), "StartScene");
+    const lark::Vec2 start = larktest::buttonCentre("images/StartBtnTW.png");
+    tap(start.x, start.y);
     runFrames(1);
-    ASSERT_EQ(shownLayer(), "GameScene");
-    EXPECT_EQ(GameData::getInstance()->currentStage, 7);
-    pressBack();
-    runFrames(1);
-    EXPECT_EQ(shownLayer(), "FirstScene");
+    EXPECT_EQ(shownLayer(), "ZoneScene");
+    EXPECT_EQ(GameData::getInstance()->currentZone, 0);
 }
 
-TEST_F(NavigationTest, ResultBackLeadsToTheStageSelectionStandIn) {
+TEST_F(NavigationTest, ResultBackLeadsToTheStageSelection) {
     openStage(1, 1);
     movePieceTo(101, 11, 0);
     runSeconds(0.4);
@@ -60,7 +59,7 @@ TEST_F(NavigationTest, ResultBackLeadsToTheStageSelectionStandIn) {
     const lark::Vec2 at = bot::centre(back->rect);
     tap(at.x, at.y);
     runFrames(1);
-    EXPECT_EQ(shownLayer(), "FirstScene");
+    EXPECT_EQ(shownLayer(), "StageScene");
 }
 
 TEST_F(NavigationTest, StoredLanguageOutsideTheThreeOpensWithTheTraditionalChinesePictures) {

@@ -303,10 +303,16 @@ TEST_F(GameSceneTest, BackKeyUnderTheResultLeavesTheMusicPaused) {
     writeSimpleZone(3);
     openStage(1, 1);
     clearCurrentStage();
+    ASSERT_TRUE(lark::Audio::getInstance().isMusicPaused());
+    lark::EventLog::getInstance().clear();
     pressBack();
     runFrames(1);
     EXPECT_EQ(GameScene::getInstance(), nullptr);
-    EXPECT_TRUE(lark::Audio::getInstance().isMusicPaused());
+    // Whatever screen follows may start music of its own; the game's is never resumed.
+    for (const auto& music : events("music"))
+        EXPECT_NE(music.text("op"), "resume") << music.text("file");
+    const auto& audio = lark::Audio::getInstance();
+    EXPECT_FALSE(audio.isMusicPlaying() && audio.getCurrentMusic().starts_with("music/GameScene"));
 }
 
 TEST_F(GameSceneTest, ProgressRisesOnlyWhenTheClearedStageIsTheHighestOpen) {

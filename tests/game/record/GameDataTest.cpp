@@ -92,6 +92,20 @@ TEST_F(GameDataTest, ProgressAdvancesPerZoneAndNeverWraps) {
     EXPECT_EQ(data().getUserStage(3), INT_MAX);
 }
 
+// A store edited or damaged to hold progress 0 or less must still open stage 1, and clearing
+// stage 1 must then open stage 2 (the completion only advances when the stage equals it).
+TEST_F(GameDataTest, StoredProgressBelowOneReadsAsOneAndAdvancesFromThere) {
+    for (const int stored : {0, -7, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        store().setIntegerForKey("iUserStageZone2", stored);
+        store().flush();
+        EXPECT_EQ(data().getUserStage(2), 1);
+        data().setUserStageDiff(2, 1);
+        EXPECT_EQ(data().getUserStage(2), 2);
+        EXPECT_EQ(store().getIntegerForKey("iUserStageZone2", 0), 2);
+    }
+}
+
 TEST_F(GameDataTest, EverySetterIsOnDiskBeforeItReturns) {
     data().setUserCoinDiff(-100);
     data().setUserStageDiff(1, 4);

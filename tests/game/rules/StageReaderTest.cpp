@@ -130,8 +130,10 @@ TEST(StageReader, HeaderWithTrailingTextStillMatches) {
 }
 
 TEST(StageReader, CountsCompletePages) {
-    const std::pair<int, int> cases[] = {{0, 0},  {19, 0}, {20, 1}, {39, 1},
-                                         {59, 2}, {60, 3}, {100, 5}};
+    // The stage selection holds 25 pages: a longer file offers its first 500 stages.
+    const std::pair<int, int> cases[] = {{0, 0},    {19, 0},   {20, 1},   {39, 1},
+                                         {59, 2},   {60, 3},   {100, 5},  {499, 24},
+                                         {500, 25}, {520, 25}, {540, 25}, {620, 25}};
     for (const auto& [stages, pages] : cases) {
         HCSVFile table(",");
         table.appendText(testing_stage::zoneOfEmptyStages(stages));

@@ -2,14 +2,17 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "StageChecks.h"
 #include "engine/services/FileUtils.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
@@ -65,6 +68,11 @@ TEST(StageCheckProgram, ReportsFindingsAndExitStatus) {
          1,
          {"good.csv: 1 stages", "won.csv: 1 stages"}},
         {fixture("good.csv") + " " + fixture("no-such.csv"), 2, {"good.csv: 1 stages"}},
+        {kFixtures, 2, {}},
+        {kFixtures + " " + fixture("good.csv"), 2, {"good.csv: 1 stages"}},
+        {"--max-findings", 2, {}},
+        {"--max-findings x " + fixture("good.csv"), 2, {}},
+        {"--max-findings -2 " + fixture("good.csv"), 2, {}},
         {"", 2, {}},
         {"--bogus " + fixture("good.csv"), 2, {}},
         {"--help", 0, {"usage: stagecheck", "1-based line"}},
@@ -95,6 +103,63 @@ TEST(StageCheckProgram, DumpsStagesAsTheGameReadsThem) {
     for (const std::string& text : expected)
         EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n" << result.out;
     EXPECT_EQ(run("--dump " + fixture("no-such.csv")).status, 2);
+    EXPECT_EQ(run("--dump " + kFixtures).status, 2);
+}
+
+std::size_t countLines(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size())
+        ++count;
+    return count;
+}
+
+TEST(StageCheckProgram, ListsTheFirstFindingsOfAFileAndCountsTheRest) {
+    const larktest::TempDir dir;
+    const std::string file = (dir.path() / "newlines.csv").string();
+    larktest::writeTextFile(file, std::string(200000, '\n'));  // 200,000 blank lines, no stage
+    const struct {
+        std::string option;
+        std::size_t listed;
+        std::string rest;
+    } cases[] = {
+        {"", 100, "newlines.csv: 199901 more findings not listed (only the first 100 are)"},
+        {"--max-findings 3", 3, "newlines.csv: 199998 more findings not listed"},
+        {"--max-findings 0", 0, "newlines.csv: 200001 more findings not listed"},
+        {"--max-findings -1", 200001, ""},
+    };
+    for (const auto& c : cases) {
+        const ProcessRun result = run(c.option + " " + file);
+        EXPECT_EQ(result.status, 1) << c.option;
+        EXPECT_EQ(countLines(result.out, ": error: "), c.listed) << c.option;
+        EXPECT_EQ(countLines(result.out, "more findings not listed"), c.rest.empty() ? 0U : 1U);
+        EXPECT_NE(result.out.find(c.rest), std::string::npos) << c.option;
+        EXPECT_NE(result.out.find("newlines.csv: 0 stages, 0 complete pages, 200001 errors, 0 "
+                                  "warnings\n"),
+                  std::string::npos)
+            << c.option;
+    }
+    // Each file has its own limit.
+    const ProcessRun two = run(file + " " + file);
+    EXPECT_EQ(countLines(two.out, ": error: "), 200U);
+    EXPECT_EQ(countLines(two.out, "more findings not listed"), 2U);
+}
+
+TEST(StageCheckProgram, WritesControlBytesOfCellsAndNamesEscaped) {
+    const larktest::TempDir dir;
+    const std::string file = (dir.path() / "odd\x1b[2Jname.csv").string();
+    std::string text = lark::FileUtils::readWholeFile(fixture("good.csv")).value_or("");
+    text.replace(text.find("0,0,2,"), 6, "0,0,\x01\x7f\t\\2,");
+    larktest::writeTextFile(file, text);
+    const ProcessRun result = run("'" + file + "'");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("odd\\x1b[2Jname.csv:3:3: error: stage 1: logicMap "
+                              "'\\x01\\x7f\\x09\\\\2' is not a piece number"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(std::none_of(result.out.begin(), result.out.end(), [](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        return (byte < 0x20 && ch != '\n') || byte == 0x7F;
+    })) << result.out;
 }
 
 // A one-stage file built from the good fixture with one cell changed.
@@ -190,6 +255,64 @@ TEST(StageChecks, LayoutProblems) {
               std::string::npos);
 
     EXPECT_GT(stagecheck::checkStageFile("").errors(), 0);
+}
+
+TEST(StageChecks, EscapesControlBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain 12_3", "plain 12_3"},     {std::string("a\0b", 3), "a\\x00b"},
+        {"\r\n\t", "\\x0d\\x0a\\x09"},    {"\x1f\x7f\x80", "\\x1f\\x7f\x80"},
+        {"back\\slash", "back\\\\slash"}, {"恭喜", "恭喜"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(stagecheck::escapeControlBytes(text), expected) << expected;
+}
+
+// The good fixture with blank lines inside and after its block and bad cells around them.
+std::string messyFile() {
+    std::string text = goodWith(4, 7, "abc");
+    text.insert(text.find('\n', text.find('\n') + 1) + 1, "\n\n");  // after line 2
+    text = text.substr(0, text.find('\n') + 1) + "x" + text.substr(text.find('\n') + 2);
+    return text + "\n\n\n" + text;
+}
+
+TEST(StageChecks, HandsFindingsOnInFileOrderAsTheyAreFound) {
+    const std::string text = messyFile();
+    std::vector<stagecheck::Finding> seen;
+    const stagecheck::FileSummary summary = stagecheck::checkStageFile(
+        text, [&seen](const stagecheck::Finding& finding) { seen.push_back(finding); });
+    ASSERT_GT(seen.size(), 5U);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    })) << stagecheck::formatReport("messy", stagecheck::checkStageFile(text), -1);
+    const auto errors =
+        std::count_if(seen.begin(), seen.end(), [](const auto& f) { return f.error; });
+    EXPECT_EQ(summary.errors, errors);
+    EXPECT_EQ(summary.warnings, static_cast<long long>(seen.size()) - errors);
+    const auto blanks = std::count_if(seen.begin(), seen.end(), [](const auto& f) {
+        return f.text.find("blank line") != std::string::npos;
+    });
+    EXPECT_EQ(blanks, 7);  // two in each block, three between them
+    EXPECT_EQ(summary.stages, 2);
+
+    // A file of nothing but newlines is reported line by line, the same as a kept report.
+    long long count = 0;
+    int lastLine = 0;
+    const auto newlines = stagecheck::checkStageFile(std::string(100000, '\n'),
+                                                     [&](const stagecheck::Finding& finding) {
+                                                         ++count;
+                                                         EXPECT_GE(finding.line, lastLine);
+                                                         lastLine = finding.line;
+                                                     });
+    EXPECT_EQ(count, 100001);
+    EXPECT_EQ(newlines.errors, 100001);
+}
+
+TEST(StageChecks, KeptReportIsListedUpToTheLimit) {
+    const auto report = stagecheck::checkStageFile(std::string(500, '\n'));
+    const std::string listed = stagecheck::formatReport("f", report);
+    EXPECT_EQ(countLines(listed, ": error: "), 100U);
+    EXPECT_NE(listed.find("f: 401 more findings not listed"), std::string::npos);
+    EXPECT_EQ(countLines(stagecheck::formatReport("f", report, -1), ": error: "), 501U);
 }
 
 TEST(StageChecks, CountsPagesAndStages) {

@@ -64,10 +64,15 @@ public final class HostOptions {
         return options;
     }
 
-    /** The usage text of the host's options. */
+    /** The host's options, one line each, in the same columns as the game's. */
     public static String usage() {
-        return "host options: [--installed NAME,...] [--ad-reward N] [--video watched|skipped]\n"
-                + "              [--host-delay-ms N] [--host-sync | --host-async]\n";
+        return "Options of the Java host:\n"
+                + "  --installed NAME,...    the other titles to report as installed\n"
+                + "  --ad-reward N           coins a watched sandbox video grants (default 20)\n"
+                + "  --video watched|skipped whether the sandbox video is watched to the end\n"
+                + "  --host-delay-ms N       how long a sandbox purchase or video takes\n"
+                + "  --host-sync             host callbacks land before the call returns (headless default)\n"
+                + "  --host-async            host callbacks come from worker threads\n";
     }
 
     private static String value(String[] args, int i, String option) {

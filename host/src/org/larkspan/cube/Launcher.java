@@ -12,8 +12,7 @@ public final class Launcher {
         try {
             options = HostOptions.parse(args);
         } catch (IllegalArgumentException e) {
-            System.err.println("larkspan-host: " + e.getMessage());
-            System.err.print(HostOptions.usage());
+            System.err.println("larkspan-host: " + e.getMessage() + " (--help lists the options)");
             System.exit(2);
             return;
         }
@@ -21,6 +20,11 @@ public final class Launcher {
         AppActivity.loadNativeLibrary();
         AppActivity activity = new AppActivity();
         int code = activity.start(options.gameArguments.toArray(new String[0]));
+        // The game listed its own options; the host's follow.
+        if (code == 0 && options.gameArguments.contains("--help")) {
+            System.out.print(HostOptions.usage());
+            System.out.flush();
+        }
         System.exit(code);
     }
 }

@@ -1,0 +1,13 @@
+#include "app/GameOptions.h"
+
+#include "game/flow/StartOptions.h"
+
+std::vector<lark::AppOption> gameOptions() {
+    lark::AppOption stage;
+    stage.name = "--stage";
+    stage.value = "Z:S";
+    stage.help = "open zone Z (1 easy, 2 normal, 3 hard) at stage S straight away";
+    stage.expected = "ZONE:STAGE, a zone from 1 to 3 and a stage from 1";
+    stage.accepts = [](const std::string& text) { return parseStageOption(text).has_value(); };
+    return {stage};
+}

@@ -1,0 +1,265 @@
+// The stage selection on the real engine: the opening page, locks, the strip under a finger,
+// the arrows at both ends, taps against drags and its ways out, all through the touch path.
+#include "game/screens/StageScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/services/Audio.h"
+#include "engine/services/EventLog.h"
+#include "game/play/GameScene.h"
+#include "game/record/GameData.h"
+#include "tests/game/screens/ScreenFixture.h"
+
+namespace {
+
+class StageSceneTest : public larktest::ScreenTest {
+  protected:
+    /// The page whose picture rests in the middle of the screen, or -1 while none does.
+    int pageShown() {
+        for (int p = 1; p <= 25; ++p) {
+            for (const auto& seen : pictures("images/Point" + std::to_string(p) + ".png")) {
+                if (bot::centre(seen.rect).x == 360)
+                    return p - 1;
+            }
+        }
+        return -1;
+    }
+    /// Opens the zone's stage selection and lets its opening scroll end.
+    void openAt(int stages, int progress) {
+        writeStages(1, stages);
+        setProgress(1, progress);
+        openStages(1);
+        runSeconds(0.6);
+    }
+    /// A finger on the page's i-th stage moved by dx and lifted; `settle` waits for the strip.
+    void drag(float dx, bool settle = true, int steps = 5, std::size_t index = 0) {
+        const auto buttons = stageButtonsOnScreen();
+        ASSERT_GT(buttons.size(), index);
+        const lark::Vec2 from = bot::centre(buttons[index].rect);
+        touchDown(from.x, from.y);
+        runFrames(1);
+        for (int i = 1; i <= steps; ++i) {
+            touchMove(from.x + dx * static_cast<float>(i) / static_cast<float>(steps), from.y);
+            runFrames(1);
+        }
+        touchUp(from.x + dx, from.y);
+        runFrames(1);
+        if (settle)
+            runSeconds(0.5);
+    }
+    /// Taps the i-th stage button of the page shown.
+    void tapStage(int index) {
+        const auto buttons = stageButtonsOnScreen();
+        ASSERT_EQ(buttons.size(), 20u);
+        const lark::Vec2 at = bot::centre(buttons[static_cast<std::size_t>(index)].rect);
+        tap(at.x, at.y);
+        runFrames(1);
+    }
+};
+
+TEST_F(StageSceneTest, OpensOnThePageOfTheHighestOpenStage) {
+    const struct {
+        int stages, progress, page;
+    } cases[] = {{100, 1, 0},    {100, 20, 0},   {100, 21, 1}, {100, 41, 2},
+                 {100, 101, 4},  {100, 0, 0},    {100, -9, 0}, {500, 457, 22},
+                 {500, 501, 24}, {620, 610, 24}, {19, 5, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stages) + " stages, progress " + std::to_string(c.progress));
+        openAt(c.stages, c.progress);
+        EXPECT_EQ(pageShown(), c.page);
+        if (c.page < 0) {
+            EXPECT_TRUE(stageButtonsOnScreen().empty());  // no pages, nothing to open
+            continue;
+        }
+        // The opening page shows its locks from just above the progress onwards.
+        const auto buttons = stageButtonsOnScreen();
+        ASSERT_EQ(buttons.size(), 20u);
+        const int open = std::max(1, c.progress);
+        for (int i = 0; i < 20; ++i) {
+            const int stage = 20 * c.page + i + 1;
+            EXPECT_EQ(buttons[static_cast<std::size_t>(i)].picture,
+                      stage > open ? "images/LockStage.png" : "images/YellowBtn.png")
+                << "stage " << stage;
+        }
+    }
+}
+
+TEST_F(StageSceneTest, HoldsAtMostTwentyFivePages) {
+    openAt(620, 1);
+    int pagesOnStrip = 0;
+    for (int p = 1; p <= 31; ++p) {
+        pagesOnStrip +=
+            static_cast<int>(pictures("images/Point" + std::to_string(p) + ".png").size());
+    }
+    EXPECT_EQ(pagesOnStrip, 25);
+    // Even a record that says more never builds more.
+    GameData::getInstance()->pageCountZone1 = 31;
+    GameData::getInstance()->currentZone = 1;
+    director().runWithScene(StageScene::createScene());
+    runFrames(1);
+    auto* stages = dynamic_cast<StageScene*>(director().getRunningScene()->getChildren().back());
+    ASSERT_NE(stages, nullptr);
+    EXPECT_EQ(stages->pageCount, 25);
+    EXPECT_EQ(stages->scrollView->getContainer()->getContentSize().width, 25 * 720);
+}
+
+TEST_F(StageSceneTest, AFingerDragsTheStripAndItSettlesOnTheNearestPage) {
+    const struct {
+        int startPage;
+        float dx;
+        int endPage;
+    } cases[] = {
+        {0, -400, 1}, {0, -300, 0}, {0, -370, 1},  {1, 400, 0}, {1, -1100, 3},
+        {0, 500, 0},  {4, -500, 4}, {4, -1500, 4}, {4, 300, 4}, {2, 2000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startPage) + " by " + std::to_string(c.dx));
+        openAt(100, 20 * c.startPage + 1);
+        ASSERT_EQ(pageShown(), c.startPage);
+        // From the page's second stage, locked: where the strip cannot move, the touch is a
+        // tap, and on a locked stage a tap opens nothing either.
+        drag(c.dx, true, 5, 1);
+        EXPECT_EQ(pageShown(), c.endPage);
+        EXPECT_EQ(shownLayer(), "StageScene");
+    }
+}
+
+TEST_F(StageSceneTest, SettleWaitsAMomentAfterTheFingerLifts) {
+    openAt(100, 1);
+    drag(-400, false);
+    auto* stages = dynamic_cast<StageScene*>(director().getRunningScene()->getChildren().back());
+    ASSERT_NE(stages, nullptr);
+    EXPECT_EQ(stages->scrollView->getContentOffset().x, -400);  // still where the finger left it
+    runFrames(2);
+    EXPECT_EQ(stages->scrollView->getContentOffset().x, -400);
+    runSeconds(0.5);
+    EXPECT_EQ(stages->scrollView->getContentOffset().x, -720);
+}
+
+TEST_F(StageSceneTest, NearestPageTakesTheHigherPageHalfway) {
+    const struct {
+        float x;
+        int pages, page;
+    } cases[] = {{0, 5, 0},     {-300, 5, 0}, {-360, 5, 1},  {-400, 5, 1}, {-1080, 5, 2},
+                 {-1079, 5, 1}, {200, 5, 0},  {-5000, 5, 4}, {-400, 1, 0}, {-400, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(nearestPage(c.x, c.pages), c.page) << c.x << " " << c.pages;
+}
+
+TEST_F(StageSceneTest, ArrowsStepOnePageAndStopAtBothEnds) {
+    openAt(60, 1);
+    effectsPlayed();
+    const std::vector<std::string> click = {"sound/BtnStage.wav"};
+    const struct {
+        const char* arrow;
+        int page;
+    } steps[] = {
+        {"images/PageLeftBtn.png", 0},  // first page: only the sound
+        {"images/PageRightBtn.png", 1}, {"images/PageRightBtn.png", 2},
+        {"images/PageRightBtn.png", 2},  // last page: only the sound
+        {"images/PageLeftBtn.png", 1},  {"images/PageLeftBtn.png", 0},
+    };
+    for (const auto& step : steps) {
+        pressButton(step.arrow);
+        runSeconds(0.5);
+        EXPECT_EQ(pageShown(), step.page) << step.arrow;
+        EXPECT_EQ(effectsPlayed(), click) << step.arrow;
+    }
+}
+
+TEST_F(StageSceneTest, ASecondArrowPressWhileTheStripMovesOnlySounds) {
+    openAt(100, 1);
+    effectsPlayed();
+    pressButton("images/PageRightBtn.png");
+    runFrames(2);  // under way
+    pressButton("images/PageRightBtn.png");
+    runSeconds(0.5);
+    EXPECT_EQ(pageShown(), 1);
+    EXPECT_EQ(effectsPlayed().size(), 2u);
+}
+
+TEST_F(StageSceneTest, ATapOnAnOpenStageOpensTheGameOnIt) {
+    openAt(60, 40);
+    ASSERT_EQ(pageShown(), 1);
+    effectsPlayed();
+    tapStage(6);  // stage 7 of page 2
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"sound/BtnStage.wav"});
+    EXPECT_EQ(GameData::getInstance()->currentStage, 27);
+    runFrames(1);
+    ASSERT_EQ(shownLayer(), "GameScene");
+    EXPECT_EQ(GameData::getInstance()->currentZone, 1);
+    // The game's Back leads back here, and the game's music plays on.
+    const std::string track = events("music").back().text("file");
+    lark::EventLog::getInstance().clear();
+    pressBack();
+    runFrames(2);
+    EXPECT_EQ(shownLayer(), "StageScene");
+    EXPECT_TRUE(events("music").empty());
+    EXPECT_TRUE(lark::Audio::getInstance().isMusicPlaying());
+    EXPECT_EQ(track.rfind("music/GameSceneMusic0", 0), 0u);
+}
+
+TEST_F(StageSceneTest, ALockedStageOnlyClicks) {
+    openAt(100, 1);
+    effectsPlayed();
+    tapStage(1);  // stage 2, locked on a fresh install
+    runFrames(2);
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"sound/BtnStage.wav"});
+    EXPECT_EQ(shownLayer(), "StageScene");
+    EXPECT_EQ(GameData::getInstance()->currentStage, 0);
+    EXPECT_TRUE(events("scene").size() <= 2u);
+}
+
+TEST_F(StageSceneTest, ATouchIsATapUpToTwentyUnitsOfStripMovement) {
+    const struct {
+        float dx;
+        bool opens;
+    } cases[] = {{0, true}, {15, true}, {-15, true}, {20, true}, {25, false}, {-25, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        openAt(100, 25);  // the second page: the strip has room both ways
+        GameData::getInstance()->currentStage = 0;
+        drag(c.dx, false, 1);  // from stage 21, open
+        runFrames(2);
+        EXPECT_EQ(shownLayer() == "GameScene", c.opens);
+        EXPECT_EQ(GameData::getInstance()->currentStage, c.opens ? 21 : 0);
+    }
+}
+
+TEST_F(StageSceneTest, BackButtonAndBackKeyLeadToTheZones) {
+    openAt(20, 1);
+    pressButton("images/BackBtn.png");
+    runFrames(1);
+    EXPECT_EQ(shownLayer(), "ZoneScene");
+    openAt(20, 1);
+    pressBack();
+    runFrames(1);
+    EXPECT_EQ(shownLayer(), "ZoneScene");
+}
+
+TEST_F(StageSceneTest, ShopButtonOpensTheShopOverThisScreen) {
+    writeStages(1, 20);
+    GameData::getInstance()->currentZone = 1;
+    lark::Node* openedOver = nullptr;
+    StageSceneExits exits;
+    exits.openShop = [&openedOver](lark::Node* screen) { openedOver = screen; };
+    director().runWithScene(StageScene::createScene(exits));
+    runFrames(1);
+    pressButton("images/MoneyBG.png");
+    ASSERT_NE(openedOver, nullptr);
+    EXPECT_EQ(openedOver->getClassName(), "StageScene");
+}
+
+TEST_F(StageSceneTest, AZoneOutsideTheThreeShowsTheBoxAndNoPages) {
+    GameData::getInstance()->currentZone = 0;
+    director().runWithScene(StageScene::createScene());
+    runFrames(1);
+    const auto boxes = events("message_box");
+    ASSERT_EQ(boxes.size(), 1u);  // and not the record's own box as well
+    EXPECT_EQ(boxes[0].text("text"), "StageScene從csv取得題目資料錯誤");
+    EXPECT_TRUE(stageButtonsOnScreen().empty());
+}
+
+}  // namespace
