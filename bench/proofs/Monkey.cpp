@@ -63,10 +63,13 @@ bool parse(int argc, char** argv, Options& o) {
 std::vector<std::string> buttonPictures(const std::string& assets) {
     std::set<std::string> found;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::path(assets) / "images", ec)) {
+    const fs::path root = fs::path(assets) / "images";
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.find("Btn") != std::string::npos || name.rfind("Training", 0) == 0)
-            found.insert("images/" + name);
+        if (name.find("Btn") != std::string::npos || name.rfind("Training", 0) == 0 ||
+            name.rfind("vexa", 0) == 0 || name.rfind("MsgDlg", 0) == 0 ||
+            name.rfind("MoneyBG", 0) == 0)
+            found.insert("images/" + fs::relative(entry.path(), root).generic_string());
     }
     return {found.begin(), found.end()};
 }

@@ -1,5 +1,6 @@
 #include "bench/proofs/ProofRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,9 +26,15 @@ std::vector<std::string> runCommand(const std::string& program, const Session& s
                                     const RunFiles& files, const std::string& recordDir,
                                     std::uint32_t seed, const std::string& now,
                                     const std::string& assetsDir) {
-    std::vector<std::string> argv = {program,    "--headless",         "--script",   files.script,
-                                     "--events", files.events,         "--data-dir", recordDir,
-                                     "--seed",   std::to_string(seed), "--now",      now};
+    std::vector<std::string> argv = {program,    "--headless",        "--script",   files.script,
+                                     "--events", files.events,        "--data-dir", recordDir,
+                                     "--seed",   std::to_string(seed)};
+    // A session that sets its own clock keeps it.
+    if (std::find(session.options.begin(), session.options.end(), "--now") ==
+        session.options.end()) {
+        argv.push_back("--now");
+        argv.push_back(now);
+    }
     if (!assetsDir.empty()) {
         argv.push_back("--assets");
         argv.push_back(assetsDir);

@@ -34,6 +34,12 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+std::string withLanguage(std::string command, const std::string& language) {
+    for (auto at = command.find("{L}"); at != std::string::npos; at = command.find("{L}"))
+        command.replace(at, 3, language);
+    return command;
+}
+
 }  // namespace
 
 std::vector<std::string> words(const std::string& text) {
@@ -45,7 +51,7 @@ std::vector<std::string> words(const std::string& text) {
 }
 
 bool readSessions(const std::string& path, const PlayWriter& plays, std::vector<Session>& out,
-                  std::string& error) {
+                  std::string& error, const std::string& language) {
     std::ifstream in(path);
     if (!in) {
         error = "cannot read " + path;
@@ -88,7 +94,7 @@ bool readSessions(const std::string& path, const PlayWriter& plays, std::vector<
                 continue;
             }
             if (w[0] != "@play" && w[0] != "@clear") {
-                session.script += command + "\n";
+                session.script += withLanguage(command, language) + "\n";
                 continue;
             }
             int zone = 0, first = 0;

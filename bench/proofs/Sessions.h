@@ -34,9 +34,10 @@ struct Session {
 /// stays open. Nothing when the bot cannot play it.
 using PlayWriter = std::function<std::optional<std::string>(int, int, int, bool)>;
 
-/// Reads a table; false with "LINE: reason" in `error`.
+/// Reads a table; false with "LINE: reason" in `error`. "{L}" in a command (a language's
+/// picture) becomes `language`.
 bool readSessions(const std::string& path, const PlayWriter& plays, std::vector<Session>& out,
-                  std::string& error);
+                  std::string& error, const std::string& language = "TW");
 
 /// A PlayWriter that runs the bot_script program and keeps its scripts in `cacheDir`.
 PlayWriter botScriptWriter(const std::string& botScriptProgram, const std::string& cacheDir);

@@ -98,29 +98,34 @@ int main(int argc, char** argv) {
                      "--work DIR\n");
         return 2;
     }
-    std::vector<Session> stops;
-    std::string error;
-    if (!readSessions(o.table, botScriptWriter(o.bot, (fs::path(o.work) / "plays").string()), stops,
-                      error) ||
-        stops.empty()) {
-        std::fprintf(stderr, "tour: %s: %s\n", o.table.c_str(), error.c_str());
-        return 2;
-    }
+    const PlayWriter plays = botScriptWriter(o.bot, (fs::path(o.work) / "plays").string());
     const std::string bare = withoutPictures(o.assets, fs::path(o.work) / "no-pictures");
     int faults = 0, visits = 0;
+    std::size_t stops = 0;
     const auto report = [&](const std::string& what, const std::vector<std::string>& found) {
         ++visits;
         for (const std::string& fault : found)
             std::printf("%s: %s\n", what.c_str(), fault.c_str());
         faults += static_cast<int>(found.size());
     };
-    for (const Session& stop : stops) {
-        for (const char* language : {"TW", "CN", "EN"})
+    for (const char* language : {"TW", "CN", "EN"}) {
+        std::vector<Session> table;
+        std::string error;
+        if (!readSessions(o.table, plays, table, error, language) || table.empty()) {
+            std::fprintf(stderr, "tour: %s: %s\n", o.table.c_str(), error.c_str());
+            return 2;
+        }
+        stops = table.size();
+        for (const Session& stop : table) {
             report(stop.name + " in " + language,
                    visit(o, stop, language, o.assets, stop.expect, false));
-        report(stop.name + " without pictures", visit(o, stop, "EN", bare, stop.bare, true));
+            // Without pictures, in one language: what is reached does not depend on it.
+            if (std::string(language) == "EN")
+                report(stop.name + " without pictures",
+                       visit(o, stop, language, bare, stop.bare, true));
+        }
     }
     std::printf("tour: %zu stops, %d visits (three languages, and without pictures); faults: %d\n",
-                stops.size(), visits, faults);
+                stops, visits, faults);
     return faults == 0 ? 0 : 1;
 }
