@@ -34,6 +34,23 @@ constexpr std::array<PurchaseWords, 3> kPurchaseWords = {{
     {"Received ", " coins", "Message"},
 }};
 
+struct BoxWords {
+    std::string_view text;
+    std::string_view title;
+};
+
+constexpr std::array<BoxWords, 3> kNotEnoughCoins = {{
+    {"金幣不足", "訊息"},
+    {"金币不足", "讯息"},
+    {"Not enough coins", "Message"},
+}};
+
+constexpr std::array<std::string_view, 3> kRateRequest = {
+    "如果覺得遊戲有趣, 請給我們一個好評, 祝您遊戲愉快",
+    "如果觉得游戏有趣, 请给我们一个好评, 祝您游戏愉快",
+    "Please give up a praise if you have fun, thank you.",
+};
+
 }  // namespace
 
 std::string stageTitlePrefix(std::string_view language, int zone) {
@@ -56,4 +73,17 @@ std::string eventNoticeText(std::string_view language) {
     if (language != "TW")
         return {};
     return "「小雲雀特展」\n1月28日至3月20日\n於松雲藝文館\n盛大展出，\n歡迎大家一起來玩！";
+}
+
+std::optional<BoxText> notEnoughCoinsMessage(std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    const BoxWords& words = kNotEnoughCoins[*index];
+    return BoxText{std::string(words.text), std::string(words.title)};
+}
+
+std::string rateRequestText(std::string_view language) {
+    const auto index = languageIndex(language);
+    return index ? std::string(kRateRequest[*index]) : std::string();
 }

@@ -23,3 +23,10 @@ std::optional<BoxText> purchaseMessage(int coins, std::string_view language);
 /// The zone screen's event notice, laid out in lines for its box; "" for every language but
 /// "TW" (the event is in Taiwan).
 std::string eventNoticeText(std::string_view language);
+
+/// The box shown when the player has too few coins for a hint; none for another language.
+std::optional<BoxText> notEnoughCoinsMessage(std::string_view language);
+
+/// The rate dialog's request in words, for when its picture is missing; "" for another
+/// language.
+std::string rateRequestText(std::string_view language);

@@ -30,7 +30,8 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
 }
 
 lark::Scene* createGameScene() {
-    return GameScene::createScene({.toStageSelection = [] { show(createStageSelectionScene()); }});
+    return GameScene::createScene({.toStageSelection = [] { show(createStageSelectionScene()); },
+                                   .toZoneSelection = [] { show(createZoneScene()); }});
 }
 
 lark::Scene* createStageSelectionScene() {

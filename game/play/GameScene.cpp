@@ -16,7 +16,10 @@
 #include "game/content/AssetFiles.h"
 #include "game/content/Texts.h"
 #include "game/content/Zones.h"
+#include "game/dialogs/FinishLayer.h"
+#include "game/dialogs/RateLayer.h"
 #include "game/play/SpriteCube.h"
+#include "game/play/Voices.h"
 #include "game/record/GameData.h"
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
@@ -30,7 +33,8 @@ namespace {
 GameScene* g_current = nullptr;
 
 constexpr const char* kHurryTimer = "voiceHurry";
-constexpr const char* kRestingHead = "images/Alpha_108_108.png";
+/// The stage after which the rate dialog opens, in every zone and on every replay.
+constexpr int kRateStage = 10;
 
 }  // namespace
 
@@ -81,7 +85,9 @@ bool GameScene::init() {
     isBackBlocked = false;
     gameStatus = GameStatus::Reset;
     scheduleUpdate();
-    schedule([this](float elapsed) { voiceHurry(elapsed); }, 25.0f, kHurryTimer);
+    // On the frame clock: time in the background is not played back, and a stalled frame
+    // brings at most one line.
+    schedule([this](float elapsed) { voiceHurry(elapsed); }, kUrgingInterval, kHurryTimer);
     setKeyboardEnabled(true);
     return true;
 }
@@ -198,6 +204,7 @@ void GameScene::gameStatusResetStage() {
     pieceCount = 0;
     targetCount = 0;
     hintsUsed = 0;
+    hintList_ = HintList(stage);
     // Pieces and targets share a z-order, so they are made in one scan: later ones draw on top.
     struct Made {
         int scan;
@@ -270,21 +277,22 @@ void GameScene::setStageTitle(int stageNo) {
     }
 }
 
-void GameScene::createCube(const std::string& name, int x, int y, int z, int tag, bool touchable,
-                           int opacity) {
+SpriteCube* GameScene::createCube(const std::string& name, int x, int y, int z, int tag,
+                                  bool touchable, int opacity) {
     int n = 0;
     convertFromString(n, name);
     const std::string folder =
         touchable || n < 1 || n > 99 ? "images/LogicMap/" : "images/LogicMap/Hint/";
     SpriteCube* cube = SpriteCube::createSpriteCube(folder + Convert2String(n) + ".png", n);
     if (cube == nullptr)
-        return;
+        return nullptr;
     cube->setAnchorPoint({0, 0});
     cube->setPosition(static_cast<float>(x), static_cast<float>(y));
     cube->setOpacity(static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)));
     addChild(cube, z, tag);
     if (touchable)
         setSpriteTouchListener(cube);
+    return cube;
 }
 
 // ---- piece handling ----
@@ -383,11 +391,24 @@ void GameScene::gameStatusResult() {
     const int stage = data->currentStage;
     const int lastStageOfZone = lastStageOf(data->currentZone);
 
-    // The finish dialog comes later; until then the last stage also shows the result.
-    isResultShown = true;
-    if (ResultLayer* result = ResultLayer::CreateLayer(this)) {
-        result->setVisible(true);
-        addChild(result, 3);
+    if (stage == lastStageOfZone) {
+        // Not a result: the urging voices go on behind it once the stage is rebuilt.
+        if (FinishLayer* finish = FinishLayer::CreateLayer([this] { toZoneSelection(); })) {
+            finish->setVisible(true);
+            addChild(finish, 3);
+        }
+    } else {
+        isResultShown = true;
+        if (ResultLayer* result = ResultLayer::CreateLayer(this)) {
+            result->setVisible(true);
+            addChild(result, 3);
+        }
+    }
+    if (stage == kRateStage) {
+        if (RateLayer* rate = RateLayer::CreateLayer()) {
+            rate->setVisible(true);
+            addChild(rate, 3);
+        }
     }
     if (stage > 10 && (stage - 2) % 5 == 0) {
         runAction(lark::Sequence::create({lark::DelayTime::create(0.3), lark::CallFunc::create([] {
@@ -418,6 +439,11 @@ void GameScene::removeFamily(int tagBase, int count) {
 void GameScene::toStageSelection() {
     if (exits_.toStageSelection)
         exits_.toStageSelection();
+}
+
+void GameScene::toZoneSelection() {
+    if (exits_.toZoneSelection)
+        exits_.toZoneSelection();
 }
 
 void GameScene::onResultNext() {
@@ -466,11 +492,5 @@ void GameScene::menuOnBtnSound(lark::Ref* /*sender*/) {
     setButtonPictures(soundButton, on ? "images/SoundBtnOff.png" : "images/SoundBtnOn.png");
 }
 
-// The hint list, the coin shop and the characters' voices come later.
-void GameScene::menuOnBtnHint(lark::Ref* /*sender*/) {}
-
+// The coin shop comes later.
 void GameScene::menuOnBtnShopDlg(lark::Ref* /*sender*/) {}
-
-void GameScene::voiceHint() {}
-
-void GameScene::voiceHurry(float /*elapsed*/) {}

@@ -9,12 +9,14 @@
 
 #include "engine/core/Scene.h"
 #include "game/dialogs/ResultLayer.h"
+#include "game/play/Hints.h"
 #include "game/rules/BoardRules.h"
 #include "game/rules/HCSVFile.h"
 
 namespace lark {
 class Label;
 class MenuItemImage;
+class Node;
 class Ref;
 class Sprite;
 class Touch;
@@ -32,7 +34,11 @@ enum class GameStatus {
 struct GameSceneExits {
     /// The game's Back button, the Back key and the result dialog's Back; none: stay.
     std::function<void()> toStageSelection;
+    /// The finish dialog's button; none: the dialog only closes.
+    std::function<void()> toZoneSelection;
 };
+
+class SpriteCube;
 
 class GameScene : public lark::Layer, public ResultListener {
   public:
@@ -55,9 +61,9 @@ class GameScene : public lark::Layer, public ResultListener {
 
     /// Builds stage `currentStage` of `currentZone` from the stage table.
     void gameStatusResetStage();
-    /// Makes one board sprite; a picture that cannot be loaded makes nothing.
-    void createCube(const std::string& name, int x, int y, int z, int tag, bool touchable,
-                    int opacity);
+    /// Makes one board sprite; a picture that cannot be loaded makes nothing (null).
+    SpriteCube* createCube(const std::string& name, int x, int y, int z, int tag, bool touchable,
+                           int opacity);
     void menuOnBtnTraining(lark::Ref* sender);
     /// Lets the player drag and turn a piece.
     void setSpriteTouchListener(lark::Sprite* sprite);
@@ -69,14 +75,20 @@ class GameScene : public lark::Layer, public ResultListener {
     void gameStatusResult();
 
     void menuOnBtnBack(lark::Ref* sender);
+    /// Sells the next hint: its picture on the board for 50 coins, with a hint line.
+    /// (Hints.cpp)
     void menuOnBtnHint(lark::Ref* sender);
     void menuOnBtnVideoAds(lark::Ref* sender);
     void menuOnBtnMusic(lark::Ref* sender);
     void menuOnBtnSound(lark::Ref* sender);
     void menuOnBtnShopDlg(lark::Ref* sender);
 
+    /// A hint line with the speaker's head in the upper left. (Voices.cpp)
     void voiceHint();
+    /// The 25-second timer: an urging line on the lower-right head while a stage is in play.
     void voiceHurry(float elapsed);
+    /// The answer to urging line `index`, 2.5 s after it; nothing for a line without one.
+    void voiceHurry2(lark::Node* node, int index);
 
     void onResultNext() override;
     void onResultBack() override;
@@ -112,8 +124,12 @@ class GameScene : public lark::Layer, public ResultListener {
     void endHold(lark::Sprite* sprite);
     void removeFamily(int tagBase, int count);
     void toStageSelection();
+    void toZoneSelection();
+    /// True while the stage is in play and not yet won: the only time a hint is sold.
+    bool isInPlay() const { return gameStatus == GameStatus::Playing && !winPending_; }
 
     GameSceneExits exits_;
+    HintList hintList_;
     /// A win found by a release waits 0.3 s; a second winning release must not queue another.
     bool winPending_ = false;
 };

@@ -1,26 +1,35 @@
 #include "game/widgets/TouchShield.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
 
-void takeEveryTouch(lark::Node* dialog) {
+namespace {
+
+void bindSwallowing(lark::Node* node, std::function<bool(lark::Touch*)> takes) {
     auto* listener = lark::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](lark::Touch*, lark::Event*) { return true; };
+    listener->onTouchBegan = [takes = std::move(takes)](lark::Touch* touch, lark::Event*) {
+        return takes(touch);
+    };
     lark::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, dialog);
+        listener, node);
+}
+
+}  // namespace
+
+void takeEveryTouch(lark::Node* dialog) {
+    bindSwallowing(dialog, [](lark::Touch*) { return true; });
 }
 
 void takeTouchesOn(lark::Node* picture) {
     if (picture == nullptr)
         return;
-    auto* listener = lark::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [picture](lark::Touch* touch, lark::Event*) {
+    bindSwallowing(picture, [picture](lark::Touch* touch) {
         const lark::Vec2 local = picture->convertToNodeSpace(touch->getLocation());
         return lark::Rect{{0, 0}, picture->getContentSize()}.containsPoint(local);
-    };
-    lark::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, picture);
+    });
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-/// Makes a dialog modal for touches: it takes every touch that reaches it, whether or not
-/// its pictures loaded, so nothing beneath it can be moved while it is open.
+/// Makes a dialog, or one picture of it, take the touches that land on it, so nothing
+/// beneath can be moved, turned or bought through it.
 
 namespace lark {
 class Node;
 }
 
-/// Binds a swallowing touch listener to `dialog`. Its own buttons, drawn above it, are still
-/// asked first.
+/// Binds a swallowing touch listener to `dialog` that takes every touch, whether or not its
+/// pictures loaded. Its own buttons, drawn above it, are still asked first.
 void takeEveryTouch(lark::Node* dialog);
 
 /// Binds a swallowing touch listener to `picture` that takes the touches landing on its

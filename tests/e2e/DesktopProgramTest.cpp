@@ -275,3 +275,30 @@ TEST_F(DesktopProgramTest, TheSetClockDecidesTheZoneScreensNotice) {
         EXPECT_EQ(tree.find("images/MsgDlgTW.png") != std::string::npos, c.shown) << c.now;
     }
 }
+
+// The characters' lines are drawn from the one seeded source: a seed repeats them frame for
+// frame, hint and urging alike.
+TEST_F(DesktopProgramTest, ASeedRepeatsTheVoicesExactly) {
+    larktest::writeTextFile(dir_.path() / "hint.txt",
+                            "wait 0.5\ntap 360 400\ntap 65 150\nwait 28\n");
+    auto voices = [this](const std::string& run) {
+        const auto log = dir_.path() / (run + ".jsonl");
+        EXPECT_EQ(runProgram("--headless --events " + log.string() + " --data-dir " +
+                             (dir_.path() / run).string() + " --stage 1:1 --seed 7 --script " +
+                             (dir_.path() / "hint.txt").string()),
+                  0);
+        std::string heard;
+        std::istringstream lines(readFile(log));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(R"("type":"effect")") != std::string::npos ||
+                line.find(R"("key":"iUserCoin")") != std::string::npos)
+                heard += line + "\n";
+        }
+        return heard;
+    };
+    const std::string first = voices("one");
+    EXPECT_NE(first.find("Hint0"), std::string::npos) << first;  // the hint was bought
+    EXPECT_NE(first.find(R"("value":250)"), std::string::npos) << first;
+    EXPECT_NE(first.find(R"("frame":1501,"type":"effect")"), std::string::npos) << first;
+    EXPECT_EQ(voices("two"), first);
+}

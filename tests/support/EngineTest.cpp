@@ -98,6 +98,10 @@ void EngineTest::runSeconds(double seconds) {
     runFrames(static_cast<int>(std::lround(seconds * 60)));
 }
 
+void EngineTest::advanceClockOnly(double seconds) {
+    clock_.advance(seconds);
+}
+
 void EngineTest::input(lark::InputEvent::Kind kind, float x, float y, int id) {
     lark::InputEvent event;
     event.kind = kind;

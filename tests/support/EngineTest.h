@@ -48,6 +48,9 @@ class EngineTest : public ::testing::Test {
     void runFrames(int count);
     /// Runs frames for this many seconds of virtual time at 60 frames per second.
     void runSeconds(double seconds);
+    /// Moves the virtual clock on with no frame drawn: a stalled frame or time in the
+    /// background.
+    void advanceClockOnly(double seconds);
 
     /// One touch or key event through the engine's input path, as the backend would send it.
     void input(lark::InputEvent::Kind kind, float x, float y, int id = 0);

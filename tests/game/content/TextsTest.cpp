@@ -49,4 +49,31 @@ TEST(TextsTest, StageTitlePrefixFollowsLanguageAndZone) {
         EXPECT_EQ(stageTitlePrefix(c.language, c.zone), c.prefix) << c.language << c.zone;
 }
 
+TEST(TextsTest, TooFewCoinsAndTheRateRequestFollowTheLanguage) {
+    const struct {
+        const char* language;
+        const char* text;  // null: no box
+        const char* title;
+        const char* request;
+    } cases[] = {
+        {"TW", "金幣不足", "訊息", "如果覺得遊戲有趣, 請給我們一個好評, 祝您遊戲愉快"},
+        {"CN", "金币不足", "讯息", "如果觉得游戏有趣, 请给我们一个好评, 祝您游戏愉快"},
+        {"EN", "Not enough coins", "Message",
+         "Please give up a praise if you have fun, thank you."},
+        {"NONE", nullptr, nullptr, ""},
+        {"cn", nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rateRequestText(c.language), c.request) << c.language;
+        const auto box = notEnoughCoinsMessage(c.language);
+        if (c.text == nullptr) {
+            EXPECT_FALSE(box) << c.language;
+            continue;
+        }
+        ASSERT_TRUE(box) << c.language;
+        EXPECT_EQ(box->text, c.text);
+        EXPECT_EQ(box->title, c.title);
+    }
+}
+
 }  // namespace

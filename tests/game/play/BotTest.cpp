@@ -1,5 +1,6 @@
 // The stage bot: plays every stage of every zone through the real touch path, as a player
-// would, and checks each clear: the result dialog, the saved progress, and the next stage.
+// would, and checks each clear: the result dialog (the rate dialog over it after stage 10,
+// the finish dialog instead on the last stage), the saved progress, and the next stage.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,26 @@ TEST_P(StageBot, ClearsEveryStageOfTheZoneByTouch) {
         EXPECT_FALSE(board().hasOverlay("ResultLayer")) << where << " cleared within 0.25 s";
         runFrames(kFramesUntilBuilt);
         view = board();
+        if (n == lastStage) {
+            // The zone is finished: its dialog stands instead of the result, the last stage
+            // again beneath it.
+            EXPECT_TRUE(view.hasOverlay("FinishLayer")) << where;
+            EXPECT_FALSE(view.hasOverlay("ResultLayer")) << where;
+            ++cleared;
+            EXPECT_EQ(storedProgress(zone), progressBefore == n ? n + 1 : progressBefore) << where;
+            const auto again = file.stage(n, error);
+            ASSERT_TRUE(again.has_value()) << where << ": " << error;
+            EXPECT_EQ(bot::differences(view, *again), "") << where << ": beneath the dialog";
+            continue;
+        }
+        if (n == 10) {
+            const bot::SeenButton* close = view.button("images/RateLayer/CloseBtn.png");
+            ASSERT_NE(close, nullptr) << where << ": no rate dialog";
+            EXPECT_EQ(close->owner, "RateLayer") << where;
+            tapButton(*close);
+            view = board();
+            EXPECT_FALSE(view.hasOverlay("RateLayer")) << where;
+        }
         const bot::SeenButton* next = view.button("images/NextBtn.png");
         if (!view.hasOverlay("ResultLayer") || next == nullptr || next->owner != "ResultLayer") {
             ADD_FAILURE() << where << ": covered, but no result dialog with a Next button";
@@ -106,9 +127,7 @@ TEST_P(StageBot, ClearsEveryStageOfTheZoneByTouch) {
         ++cleared;
         EXPECT_EQ(storedProgress(zone), progressBefore == n ? n + 1 : progressBefore) << where;
 
-        // The last stage of a zone stays in play; every other clear builds the next stage.
-        const int following = n == lastStage ? n : n + 1;
-        const auto nextPlan = file.stage(following, error);
+        const auto nextPlan = file.stage(n + 1, error);
         ASSERT_TRUE(nextPlan.has_value()) << where << ": " << error;
         EXPECT_EQ(bot::differences(view, *nextPlan), "") << where << ": beneath the dialog";
         tapButton(*next);

@@ -6,6 +6,7 @@
 #include "game/flow/Navigation.h"
 #include "game/record/GameData.h"
 #include "game/rules/BoardRules.h"
+#include "tests/game/play/BotBoardView.h"
 #include "tests/game/play/ScenePictures.h"
 
 namespace larktest {
@@ -65,6 +66,26 @@ void GameSceneTest::movePieceTo(int tag, int row, int col) {
     const SpriteCube* cube = piece(tag);
     dragPiece(tag, static_cast<float>(board::cellX(col)) - cube->getPositionX(),
               static_cast<float>(board::cellY(row)) - cube->getPositionY());
+}
+
+bool GameSceneTest::pressButton(const std::string& picture) {
+    const bot::BoardView view = bot::look(director().getRunningScene());
+    const bot::SeenButton* button = view.button(picture);
+    if (button == nullptr)
+        return false;
+    const lark::Vec2 at = bot::centre(button->rect);
+    tap(at.x, at.y);
+    return true;
+}
+
+std::vector<std::pair<std::uint64_t, std::string>> GameSceneTest::effectsStartingWith(
+    const std::string& prefix) const {
+    std::vector<std::pair<std::uint64_t, std::string>> found;
+    for (const auto& e : events("effect")) {
+        if (e.text("file").starts_with(prefix))
+            found.emplace_back(e.frame, e.text("file"));
+    }
+    return found;
 }
 
 }  // namespace larktest

@@ -30,6 +30,12 @@ class GameSceneTest : public EngineTest {
     void tapPiece(int tag);
     /// Drags a piece so its reference cell lands on a board cell.
     void movePieceTo(int tag, int row, int col);
+    /// Taps the shown button with this picture through the touch path; false when no such
+    /// button takes touches.
+    bool pressButton(const std::string& picture);
+    /// The frames of the effects played so far whose file starts with `prefix`, in order.
+    std::vector<std::pair<std::uint64_t, std::string>> effectsStartingWith(
+        const std::string& prefix) const;
 
     GameScene* scene_ = nullptr;
 };

@@ -248,6 +248,23 @@ TEST_F(GameSceneTest, TrainingPictureOnlyOnTheFirstStageEverOpened) {
     EXPECT_EQ(GameScene::getInstance()->trainingButton, nullptr);
 }
 
+// The training picture is a button over the board: shown, it takes the taps; hidden, none.
+TEST_F(GameSceneTest, TheHiddenTrainingPictureTakesNoTaps) {
+    lark::KeyValueStore::getInstance().setIntegerForKey("isTrainingAlready", 0);
+    writeSimpleZone(1);
+    openStage(1, 1);
+    ASSERT_NE(scene_->trainingButton, nullptr);
+    tapPiece(101);  // lies under the picture, which takes the tap and hides
+    EXPECT_FALSE(scene_->trainingButton->isVisible());
+    EXPECT_EQ(piece(101)->getRotation(), 0);
+    tapPiece(101);
+    EXPECT_EQ(piece(101)->getRotation(), 90);
+    scene_->trainingButton->setVisible(true);
+    scene_->trainingButton->setEnabled(false);
+    tapPiece(101);  // a disabled button takes none either
+    EXPECT_EQ(piece(101)->getRotation(), 180);
+}
+
 TEST_F(GameSceneTest, BackKeyIsBlockedRightAfterTheVideoAdButton) {
     writeSimpleZone(1);
     openStage(1, 1);

@@ -44,6 +44,34 @@ void writeScenePictures(const std::filesystem::path& root) {
                              "sound/Rotate.wav", "sound/ResultLayer.wav"}) {
         writeTextFile(root / name, "sound");
     }
+    // The characters: heads and voices.
+    for (const char* who : {"ma", "zo", "gm"}) {
+        for (const char* n : {"1", "2"})
+            writePngHeader(root / (std::string("images/") + who + "Head" + n + ".png"), 108, 108);
+    }
+    for (const char* line : {"zoHint01", "zoHint02", "zoHint03", "gmHint04", "gmHint05", "gmHint06",
+                             "maHint07", "maHint08", "maHint09", "ma101",    "ma102",    "ma103",
+                             "ma104",    "ma105",    "ma106",    "ma108",    "ma109",    "ma110",
+                             "ma111",    "ma114",    "zo201",    "zo202",    "zo203",    "zo204",
+                             "zo205",    "zo206",    "zo209",    "zo210",    "zo213",    "gm301",
+                             "gm302",    "gm303",    "gm304",    "gm305",    "gm306",    "gm307"}) {
+        writeTextFile(root / (std::string("sound/") + line + ".wav"), "sound");
+    }
+    // The finish and rate dialogs, at the sizes of the shipped pictures.
+    const std::filesystem::path finish = root / "images/FinishLayer";
+    writePngHeader(finish / "FinishLayer1.png", 720, 1136);
+    writePngHeader(finish / "FinishLayer2.png", 720, 1136);
+    writePngHeader(finish / "Star.png", 90, 90);
+    const std::filesystem::path rate = root / "images/RateLayer";
+    writePngHeader(rate / "CloseBtn.png", 72, 72);
+    writePngHeader(rate / "GoBtn.png", 280, 104);
+    for (const char* language : {"TW", "CN", "EN"}) {
+        const std::string code = language;
+        writePngHeader(finish / ("BackBtn" + code + ".png"), 340, 116);
+        writePngHeader(finish / ("Msg" + code + ".png"), 560, 200);
+        writePngHeader(finish / ("Title" + code + ".png"), 620, 150);
+        writePngHeader(rate / ("RateDlg" + code + ".png"), 640, 580);
+    }
 }
 
 }  // namespace larktest

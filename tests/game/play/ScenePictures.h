@@ -1,6 +1,6 @@
 #pragma once
 
-// Stand-ins for the pictures and sounds the game scene and its result dialog load: PNG
+// Stand-ins for the pictures and sounds the game scene and its dialogs load: PNG
 // headers of the real sizes (the null backend reads only the size) and placeholder sounds.
 
 #include <filesystem>

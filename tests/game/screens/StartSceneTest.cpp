@@ -161,7 +161,7 @@ TEST_F(StartSceneTest, HeadsSwingAndTheLightPulses) {
     EXPECT_NEAR(head->getRotation(), -6, 0.5);
     runSeconds(0.1);
     EXPECT_GT(light->getOpacity(), 240);  // and in again
-    runSeconds(2.3);  // forever: three more swings
+    runSeconds(2.3);                      // it keeps swinging
     EXPECT_NEAR(head->getRotation(), -6, 0.5);
 }
 
