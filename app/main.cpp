@@ -1,7 +1,9 @@
 // The desktop program without a Java host: the engine's glue calls the native entry point
-// directly, as the host would, and runs the frame loop; its scripts pay and send messages
-// through a stand-in for the host's worker threads.
+// directly, as the host would, and runs the frame loop. With --stand-in-host its scripts'
+// "pay" and "message" arrive from a thread of their own, as the host's would; without it
+// they are skipped, as every host method is.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,13 @@
 #include "platform/GameStart.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return runDesktopProgram(args, [](lark::DesktopRunner& runner) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto standIn = std::remove(args.begin(), args.end(), std::string("--stand-in-host"));
+    const bool withStandIn = standIn != args.end();
+    args.erase(standIn, args.end());
+    return runDesktopProgram(args, [withStandIn](lark::DesktopRunner& runner) {
         larkspan_app_init();
-        registerStandInHostCommands(runner);
+        if (withStandIn)
+            registerStandInHostCommands(runner);
     });
 }

@@ -26,9 +26,10 @@ std::vector<std::string> runCommand(const std::string& program, const Session& s
                                     const RunFiles& files, const std::string& recordDir,
                                     std::uint32_t seed, const std::string& now,
                                     const std::string& assetsDir) {
-    std::vector<std::string> argv = {program,    "--headless",        "--script",   files.script,
-                                     "--events", files.events,        "--data-dir", recordDir,
-                                     "--seed",   std::to_string(seed)};
+    std::vector<std::string> argv = {
+        program,    "--headless",         "--script",       files.script,
+        "--events", files.events,         "--data-dir",     recordDir,
+        "--seed",   std::to_string(seed), "--stand-in-host"};
     // A session that sets its own clock keeps it.
     if (std::find(session.options.begin(), session.options.end(), "--now") ==
         session.options.end()) {

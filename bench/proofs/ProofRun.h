@@ -20,7 +20,8 @@ struct RunFiles {
 /// Files of one run inside `workDir` (the script written there).
 RunFiles prepareRun(const std::string& workDir, const Session& session);
 
-/// The command line of a run.
+/// The command line of a run of the native program, its purchases and messages delivered by
+/// the stand-in host.
 std::vector<std::string> runCommand(const std::string& program, const Session& session,
                                     const RunFiles& files, const std::string& recordDir,
                                     std::uint32_t seed, const std::string& now,

@@ -173,13 +173,10 @@ std::string KeyValueStore::getStringForKey(const std::string& key,
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     pending_[key] = static_cast<std::int64_t>(value);
-    EventLog::getInstance().write("store",
-                                  {{"key", key}, {"value", static_cast<std::int64_t>(value)}});
 }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     pending_[key] = value;
-    EventLog::getInstance().write("store", {{"key", key}, {"value", value}});
 }
 
 bool KeyValueStore::flush() {
@@ -209,6 +206,15 @@ bool KeyValueStore::flush() {
     }
     sqlite3_finalize(stmt);
     if (ok && exec("COMMIT")) {
+        // Logged once on disk: a kill between the log line and the commit would otherwise
+        // show a write as stored that never was.
+        for (const auto& [key, value] : pending_) {
+            if (const auto* i = std::get_if<std::int64_t>(&value))
+                EventLog::getInstance().write("store", {{"key", key}, {"value", *i}});
+            else
+                EventLog::getInstance().write(
+                    "store", {{"key", key}, {"value", std::get<std::string>(value)}});
+        }
         pending_.clear();
         return true;
     }

@@ -32,7 +32,8 @@ class KeyValueStore {
     /// Writes are kept until flush.
     void setIntegerForKey(const std::string& key, int value);
     void setStringForKey(const std::string& key, const std::string& value);
-    /// Commits every pending write in one transaction; true when it reached the disk.
+    /// Commits every pending write in one transaction; true when it reached the disk. Each
+    /// write is logged as a "store" event once committed, never before.
     bool flush();
     /// Forgets every key, stored and pending (tests).
     void clearAll();
