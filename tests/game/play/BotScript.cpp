@@ -120,14 +120,23 @@ int record(int zone, int first, int count, const std::string& outPath, bool stay
             return 1;
         }
         recorder.frames(kFramesUntilResult);
+        if (stay && n == first + count - 1)
+            break;
+        // The rate request after stage 10 lies over the result: closed first, as a player would.
+        const bot::BoardView over = bot::look(director->getRunningScene());
+        if (const bot::SeenButton* close = over.button("images/RateLayer/CloseBtn.png")) {
+            const lark::Vec2 at = bot::centre(close->rect);
+            recorder.touch(Kind::TouchDown, at);
+            recorder.frames(1);
+            recorder.touch(Kind::TouchUp, at);
+            recorder.frames(1);
+        }
         const bot::BoardView view = bot::look(director->getRunningScene());
         const bot::SeenButton* next = view.button("images/NextBtn.png");
         if (next == nullptr) {
             std::fprintf(stderr, "bot_script: stage %d:%d shows no Next button\n", zone, n);
             return 1;
         }
-        if (stay && n == first + count - 1)
-            break;
         const lark::Vec2 at = bot::centre(next->rect);
         recorder.touch(Kind::TouchDown, at);
         recorder.frames(1);
