@@ -3,12 +3,21 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace proofs {
 
 namespace {
 
 const std::string kMissing = "(missing)";
+
+/// The parts of a finding, joined.
+std::string say(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const std::string_view part : parts)
+        out += part;
+    return out;
+}
 
 bool isProgressKey(const std::string& key) {
     return key.rfind("iUserStageZone", 0) == 0;
@@ -28,11 +37,11 @@ long long number(const std::string& text, long long fallback) {
 }
 
 void checkStore(const StoreState& state, const char* when, Findings& out) {
-    if (!state.opened)
-        out.faults.push_back(std::string("the store does not open ") + when + ": " +
-                             state.integrity);
-    else if (state.integrity != "ok")
-        out.faults.push_back(std::string("integrity_check ") + when + ": " + state.integrity);
+    if (!state.opened) {
+        out.faults.push_back(say({"the store does not open ", when, ": ", state.integrity}));
+    } else if (state.integrity != "ok") {
+        out.faults.push_back(say({"integrity_check ", when, ": ", state.integrity}));
+    }
 }
 
 void checkValues(const StoreState& before, const std::vector<Event>& events,
@@ -62,23 +71,24 @@ void checkValues(const StoreState& before, const std::vector<Event>& events,
             std::set<std::string> older(logged->second.begin(), logged->second.end() - 1);
             older.insert(was);
             if (finished || older.contains(now)) {
-                out.faults.push_back("lost write: " + key + " logged as " + logged->second.back() +
-                                     ", the disk holds " + now);
+                out.faults.push_back(say({"lost write: ", key, " logged as ", logged->second.back(),
+                                          ", the disk holds ", now}));
             } else {
                 ++out.unloggedCommits;
             }
         }
         if (isProgressKey(key)) {
             // On disk, and in what the run logged: a lost write is reported above, not here.
-            if (number(now, 1) < number(was, 1))
-                out.faults.push_back("progress lowered on disk: " + key + " from " + was + " to " +
-                                     now);
+            if (number(now, 1) < number(was, 1)) {
+                out.faults.push_back(
+                    say({"progress lowered on disk: ", key, " from ", was, " to ", now}));
+            }
             long long previous = number(was, 1);
             for (const std::string& value :
                  logged == written.end() ? std::vector<std::string>{} : logged->second) {
                 if (number(value, 1) < previous) {
-                    out.faults.push_back("progress lowered: " + key + " from " +
-                                         std::to_string(previous) + " to " + value);
+                    out.faults.push_back(say({"progress lowered: ", key, " from ",
+                                              std::to_string(previous), " to ", value}));
                 }
                 previous = number(value, 1);
             }
@@ -89,14 +99,14 @@ void checkValues(const StoreState& before, const std::vector<Event>& events,
             seen.push_back(now);
             for (const std::string& value : std::set<std::string>(seen.begin(), seen.end())) {
                 if (number(value, 0) < 0)
-                    out.faults.push_back("coins below 0: " + value);
+                    out.faults.push_back(say({"coins below 0: ", value}));
             }
         }
         if (isOnceOnlyReward(key) && number(was, 0) != 0 && logged != written.end())
-            out.faults.push_back("reward given twice: " + key + " was " + was + " already");
+            out.faults.push_back(say({"reward given twice: ", key, " was ", was, " already"}));
         if (key == "ShareDay" && logged != written.end() && was != kMissing &&
             number(was, 0) != 0 && logged->second.front() == was) {
-            out.faults.push_back("share rewarded twice on day " + was);
+            out.faults.push_back(say({"share rewarded twice on day ", was}));
         }
     }
 }
@@ -120,9 +130,10 @@ Findings checkFinishedRun(const StoreState& before, const std::vector<Event>& ev
     for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
                                "runtime error:", "WARNING: ThreadSanitizer"}) {
         const auto at = stderrText.find(report);
-        if (at != std::string::npos)
-            out.faults.push_back("sanitizer: " +
-                                 stderrText.substr(at, stderrText.find('\n', at) - at));
+        if (at != std::string::npos) {
+            out.faults.push_back(
+                say({"sanitizer: ", stderrText.substr(at, stderrText.find('\n', at) - at)}));
+        }
     }
     std::map<std::uint64_t, int> scenesPerFrame;
     for (const Event& e : events) {

@@ -14,6 +14,7 @@ ChildEnd runChild(const std::vector<std::string>& argv, const std::string& stder
                   std::optional<double> killAfter) {
     ChildEnd end;
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);

@@ -4,6 +4,7 @@
 // Usage: kill_loop --program P --bot BOT_SCRIPT --sessions TABLE --work DIR
 //                  [--kills N] [--seed S] [--runs-per-record K]
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,26 +29,25 @@ struct Options {
 };
 
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string key = argv[i];
-        const std::string value = argv[i + 1];
-        if (key == "--program")
-            o.program = value;
-        else if (key == "--bot")
-            o.bot = value;
-        else if (key == "--sessions")
-            o.sessions = value;
-        else if (key == "--work")
-            o.work = value;
-        else if (key == "--kills")
-            o.kills = std::atoi(value.c_str());
-        else if (key == "--seed")
-            o.seed = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-        else if (key == "--runs-per-record")
-            o.runsPerRecord = std::atoi(value.c_str());
-        else
-            return false;
-    }
+    const auto given = readOptions(
+        argc, argv,
+        {"--program", "--bot", "--sessions", "--work", "--kills", "--seed", "--runs-per-record"});
+    if (!given)
+        return false;
+    const auto get = [&](const char* name) {
+        const auto it = given->find(name);
+        return it == given->end() ? std::string() : it->second;
+    };
+    o.program = get("--program");
+    o.bot = get("--bot");
+    o.sessions = get("--sessions");
+    o.work = get("--work");
+    if (!get("--kills").empty())
+        o.kills = std::atoi(get("--kills").c_str());
+    if (!get("--seed").empty())
+        o.seed = static_cast<std::uint32_t>(std::strtoul(get("--seed").c_str(), nullptr, 10));
+    if (!get("--runs-per-record").empty())
+        o.runsPerRecord = std::max(1, std::atoi(get("--runs-per-record").c_str()));
     return !o.program.empty() && !o.bot.empty() && !o.sessions.empty() && !o.work.empty();
 }
 

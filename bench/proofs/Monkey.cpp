@@ -33,28 +33,26 @@ struct Options {
 };
 
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string key = argv[i];
-        const std::string value = argv[i + 1];
-        if (key == "--program")
-            o.program = value;
-        else if (key == "--bot")
-            o.bot = value;
-        else if (key == "--sessions")
-            o.sessions = value;
-        else if (key == "--assets")
-            o.assets = value;
-        else if (key == "--work")
-            o.work = value;
-        else if (key == "--seconds")
-            o.seconds = std::atof(value.c_str());
-        else if (key == "--segment")
-            o.segment = std::atof(value.c_str());
-        else if (key == "--seed")
-            o.seed = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-        else
-            return false;
-    }
+    const auto given = readOptions(argc, argv,
+                                   {"--program", "--bot", "--sessions", "--assets", "--work",
+                                    "--seconds", "--segment", "--seed"});
+    if (!given)
+        return false;
+    const auto get = [&](const char* name) {
+        const auto it = given->find(name);
+        return it == given->end() ? std::string() : it->second;
+    };
+    o.program = get("--program");
+    o.bot = get("--bot");
+    o.sessions = get("--sessions");
+    o.assets = get("--assets");
+    o.work = get("--work");
+    if (!get("--seconds").empty())
+        o.seconds = std::atof(get("--seconds").c_str());
+    if (!get("--segment").empty())
+        o.segment = std::atof(get("--segment").c_str());
+    if (!get("--seed").empty())
+        o.seed = static_cast<std::uint32_t>(std::strtoul(get("--seed").c_str(), nullptr, 10));
     return !o.program.empty() && !o.bot.empty() && !o.sessions.empty() && !o.assets.empty() &&
            !o.work.empty() && o.segment > 0;
 }

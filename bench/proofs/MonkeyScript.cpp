@@ -36,16 +36,17 @@ long scriptFrames(const std::string& script) {
             continue;
         const std::string& c = w[0];
         const double n = w.size() > 1 ? std::atof(w[1].c_str()) : 0;
-        if (c == "wait")
+        if (c == "wait") {
             frames += std::lround(std::max(0.0, n) * kFramesPerSecond);
-        else if (c == "frames")
+        } else if (c == "frames") {
             frames += std::lround(std::max(0.0, n));
-        else if (c == "tap" || c == "press")
+        } else if (c == "tap" || c == "press") {
             frames += 2;
-        else if (c == "drag")
+        } else if (c == "drag") {
             frames += (w.size() > 5 ? std::max(1, std::atoi(w[5].c_str())) : 10) + 2;
-        else if (c != "background" && c != "foreground" && c != "dump" && c != "shot")
+        } else if (c != "background" && c != "foreground" && c != "dump" && c != "shot") {
             frames += 1;
+        }
     }
     return frames;
 }

@@ -33,11 +33,11 @@ std::vector<std::string> runCommand(const std::string& program, const Session& s
     // A session that sets its own clock keeps it.
     if (std::find(session.options.begin(), session.options.end(), "--now") ==
         session.options.end()) {
-        argv.push_back("--now");
+        argv.emplace_back("--now");
         argv.push_back(now);
     }
     if (!assetsDir.empty()) {
-        argv.push_back("--assets");
+        argv.emplace_back("--assets");
         argv.push_back(assetsDir);
     }
     argv.insert(argv.end(), session.options.begin(), session.options.end());
@@ -59,6 +59,17 @@ void prepareRecord(const std::string& recordDir, const Session& session) {
     const StoreState state = readStore(recordDir);
     if (std::atoi(state.value(key, "1").c_str()) < session.playStage)
         writeStore(recordDir, {{key, std::to_string(session.playStage)}});
+}
+
+std::optional<std::map<std::string, std::string>> readOptions(int argc, char** argv,
+                                                              const std::set<std::string>& names) {
+    std::map<std::string, std::string> given;
+    for (int i = 1; i < argc; i += 2) {
+        if (!names.contains(argv[i]) || i + 1 >= argc)
+            return std::nullopt;
+        given[argv[i]] = argv[i + 1];
+    }
+    return given;
 }
 
 std::string readText(const std::string& path) {

@@ -4,7 +4,9 @@
 /// script and options, a seed, a clock, and its event log and standard error kept.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,5 +39,10 @@ bool startRecord(const std::string& recordDir);
 void prepareRecord(const std::string& recordDir, const Session& session);
 
 std::string readText(const std::string& path);
+
+/// A proof's "--name value" pairs: each value by its name, or nothing for a name not in
+/// `names` or a name without its value.
+std::optional<std::map<std::string, std::string>> readOptions(int argc, char** argv,
+                                                              const std::set<std::string>& names);
 
 }  // namespace proofs

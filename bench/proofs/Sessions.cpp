@@ -126,7 +126,7 @@ PlayWriter botScriptWriter(const std::string& botScriptProgram, const std::strin
             std::vector<std::string> argv = {botScriptProgram, std::to_string(zone),
                                              std::to_string(first), std::to_string(count), path};
             if (stay)
-                argv.push_back("stay");
+                argv.emplace_back("stay");
             const ChildEnd end = runChild(argv, path + ".log");
             if (end.exitCode != 0) {
                 std::filesystem::remove(path);

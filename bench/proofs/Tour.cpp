@@ -22,22 +22,19 @@ struct Options {
 };
 
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string key = argv[i];
-        const std::string value = argv[i + 1];
-        if (key == "--program")
-            o.program = value;
-        else if (key == "--bot")
-            o.bot = value;
-        else if (key == "--table")
-            o.table = value;
-        else if (key == "--assets")
-            o.assets = value;
-        else if (key == "--work")
-            o.work = value;
-        else
-            return false;
-    }
+    const auto given =
+        readOptions(argc, argv, {"--program", "--bot", "--table", "--assets", "--work"});
+    if (!given)
+        return false;
+    const auto get = [&](const char* name) {
+        const auto it = given->find(name);
+        return it == given->end() ? std::string() : it->second;
+    };
+    o.program = get("--program");
+    o.bot = get("--bot");
+    o.table = get("--table");
+    o.assets = get("--assets");
+    o.work = get("--work");
     return !o.program.empty() && !o.bot.empty() && !o.table.empty() && !o.assets.empty() &&
            !o.work.empty();
 }
@@ -120,9 +117,10 @@ int main(int argc, char** argv) {
             report(stop.name + " in " + language,
                    visit(o, stop, language, o.assets, stop.expect, false));
             // Without pictures, in one language: what is reached does not depend on it.
-            if (std::string(language) == "EN")
+            if (std::string(language) == "EN") {
                 report(stop.name + " without pictures",
                        visit(o, stop, language, bare, stop.bare, true));
+            }
         }
     }
     std::printf("tour: %zu stops, %d visits (three languages, and without pictures); faults: %d\n",

@@ -209,11 +209,12 @@ bool KeyValueStore::flush() {
         // Logged once on disk: a kill between the log line and the commit would otherwise
         // show a write as stored that never was.
         for (const auto& [key, value] : pending_) {
-            if (const auto* i = std::get_if<std::int64_t>(&value))
+            if (const auto* i = std::get_if<std::int64_t>(&value)) {
                 EventLog::getInstance().write("store", {{"key", key}, {"value", *i}});
-            else
+            } else {
                 EventLog::getInstance().write(
                     "store", {{"key", key}, {"value", std::get<std::string>(value)}});
+            }
         }
         pending_.clear();
         return true;

@@ -52,6 +52,8 @@ TEST_F(KeyValueStoreTest, WritesWaitForFlushAndKeepTheirTypes) {
 
 TEST_F(KeyValueStoreTest, WritesAreLoggedAsStoredOnlyOnceOnDisk) {
     lark::EventLog& log = lark::EventLog::getInstance();
+    log.setKeepInMemory(true);
+    log.setFrame(0);
     log.clear();
     ASSERT_TRUE(store().open(dir_.path().string()));
     store().setIntegerForKey("iUserCoin", 1245);
