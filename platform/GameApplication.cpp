@@ -2,12 +2,16 @@
 
 #include "engine/core/Director.h"
 #include "game/flow/Navigation.h"
+#include "game/record/StoreNotices.h"
 
 void GameApplication::initGLContextAttrs() {
     lark::GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    // What the store found at start (a damaged file moved aside, a folder it cannot write)
+    // is told on the first screen.
+    tellThePlayerAboutTheStore();
     auto* director = lark::Director::getInstance();
     if (director->getOpenGLView() == nullptr) {
         director->setOpenGLView(lark::GLView::create("My Game"));

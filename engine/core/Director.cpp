@@ -42,11 +42,13 @@ Director::Director()
 Director::~Director() = default;
 
 void Director::teardown() {
+    // Work posted for this run (a credit the host delivered) runs before the engine goes
+    // down, never in a later run and never not at all.
+    runPostedTasks();
+    mainThreadTasks().clear();
     dispatcher_.cancelAllTouches();
     if (overlay_ != nullptr)
         overlay_->clear();
-    // Work posted for this run does not run in a later one.
-    mainThreadTasks().clear();
     for (Scene** scene : {&running_, &next_}) {
         if (*scene == nullptr)
             continue;
@@ -141,9 +143,23 @@ void Director::swapScene() {
     EventLog::getInstance().write("scene", {{"name", name}});
 }
 
+void Director::runPostedTasks() {
+    // Tasks may post more; a task that keeps posting itself must not hang the exit.
+    constexpr int kMaxRounds = 64;
+    for (int round = 0; round < kMaxRounds && mainThreadTasks().pendingCount() > 0; ++round)
+        mainThreadTasks().runPending();
+}
+
 void Director::drawFrame() {
-    if (!animating_ || ended_)
+    if (ended_)
         return;
+    if (!animating_) {
+        // In the background nothing is drawn and no time passes, but what the host delivers
+        // is still taken in.
+        mainThreadTasks().runPending();
+        AutoreleasePool::getInstance().drain();
+        return;
+    }
     ++frames_;
     EventLog::getInstance().setFrame(frames_);
     const double now = clock_->now();

@@ -66,8 +66,10 @@ class Director {
     void setClock(const Clock* clock);
 
     /// Runs one frame: scene swap, the main thread's posted tasks, timers and actions,
-    /// drawing, pool drain.
+    /// drawing, pool drain. Stopped (in the background), it only runs the posted tasks.
     void drawFrame();
+    /// Runs the main thread's posted tasks, and those they post, until none is left.
+    void runPostedTasks();
     /// Delivers one input event: to the overlay while it shows, else to the scene.
     void handleInput(const InputEvent& event);
     std::uint64_t getTotalFrames() const { return frames_; }

@@ -39,9 +39,14 @@ DesktopRunner::DesktopRunner(DesktopOptions options, std::unique_ptr<Backend> ba
     : options_(std::move(options)), backend_(std::move(backend)) {}
 
 DesktopRunner::~DesktopRunner() {
+    // The director runs what the host delivered last before it goes; the store then gets a
+    // last chance at writes an earlier flush could not save.
     Director::destroyInstance();
     Audio::getInstance().setDevice(nullptr);
-    KeyValueStore::getInstance().close();
+    KeyValueStore& store = KeyValueStore::getInstance();
+    if (!store.isSaved() && store.isOpen() && !store.flush())
+        log("store", "some progress could not be saved before the end");
+    store.close();
     EventLog::getInstance().close();
 }
 
@@ -77,6 +82,12 @@ int DesktopRunner::prepare() {
     EventLog::getInstance().write("assets", {{"dir", FileUtils::getInstance().assetRoot()}});
     const std::string dataDir =
         options_.dataDir.empty() ? KeyValueStore::defaultDataDir() : options_.dataDir;
+    if (dataDir.empty()) {
+        std::fprintf(stderr,
+                     "larkspan: no folder to keep the game in: set HOME or "
+                     "XDG_DATA_HOME to an absolute path, or give --data-dir\n");
+        return 1;
+    }
     KeyValueStore::getInstance().open(dataDir);
     bindHostCallsToThisThread();
     auto* director = Director::getInstance();

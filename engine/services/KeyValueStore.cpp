@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "engine/services/EventLog.h"
 #include "engine/services/Log.h"
@@ -19,13 +22,44 @@ namespace {
 constexpr const char* kFileName = "store.sqlite3";
 constexpr const char* kTag = "store";
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
+std::int64_t integerOf(const StoredValue& value, std::int64_t fallback) {
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        return *i;
+    const std::string& text = std::get<std::string>(value);
+    std::int64_t parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    return ec == std::errc() && end == text.data() + text.size() ? parsed : fallback;
+}
+
+/// `b` added to `a` as held to [low, high] (what a reader of the bounds sees), held there too.
+std::int64_t heldSum(std::int64_t a, std::int64_t b, std::int64_t low, std::int64_t high) {
+    high = std::max(low, high);
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(std::clamp(a, low, high), b, &sum))
+        sum = b > 0 ? INT64_MAX : INT64_MIN;
+    return std::clamp(sum, low, high);
+}
+
+bool absolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+std::string homeFromUserDatabase() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || !absolute(found->pw_dir)) {
+        return "";
+    }
+    return found->pw_dir;
+}
+
+JsonScalar asJson(const StoredValue& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        return *i;
+    return std::get<std::string>(value);
 }
 }  // namespace
 
@@ -40,57 +74,46 @@ KeyValueStore::~KeyValueStore() {
 
 std::string KeyValueStore::defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/')
+    if (absolute(xdg))
         return (fs::path(xdg) / "larkspan-cube").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home != nullptr ? home : ".") / ".local/share/larkspan-cube").string();
+    const char* homeVariable = std::getenv("HOME");
+    const std::string home = absolute(homeVariable) ? homeVariable : homeFromUserDatabase();
+    // Never a folder relative to wherever the game happened to be started.
+    if (home.empty())
+        return "";
+    return (fs::path(home) / ".local/share/larkspan-cube").string();
 }
 
 bool KeyValueStore::open(const std::string& dataDir) {
     close();
+    untold_.clear();
+    toldCannotSave_ = false;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     path_ = (fs::path(dataDir) / kFileName).string();
-    if (openFile() && healthy())
+    OpenedStoreFile opened = openStoreFile(path_, busyTimeoutMs_);
+    if (opened.fault == StoreFault::Damaged) {
+        log(kTag, path_ + " is damaged (" + opened.reason + ")");
+        const std::string aside = moveStoreFileAside(path_);
+        if (aside.empty()) {
+            opened = {nullptr, StoreFault::Unavailable, "the damaged file cannot be moved aside"};
+        } else {
+            log(kTag, "damaged database moved aside to " + aside + "; starting a fresh one");
+            opened = openStoreFile(path_, busyTimeoutMs_);
+            if (opened.fault == StoreFault::None)
+                notify(StoreNotice::Kind::MovedAside, aside);
+        }
+    }
+    if (opened.fault == StoreFault::None) {
+        db_ = opened.db;
         return true;
-    closeFile();
-    moveAside();
-    if (openFile() && healthy())
-        return true;
-    log(kTag, "cannot open " + path_ + "; keeping values in memory");
-    closeFile();
+    }
+    // Busy or out of reach: the file may well be fine, so it is left as it is. What it holds
+    // is played with in this run; nothing more reaches it.
+    if (opened.fault != StoreFault::Damaged)
+        memory_ = readStoreFileRows(path_, opened.fault == StoreFault::Unavailable);
+    tellCannotSave("cannot use " + path_ + " (" + opened.reason + "); keeping values in memory");
     return false;
-}
-
-bool KeyValueStore::openFile() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL") &&
-           exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value)");
-}
-
-bool KeyValueStore::healthy() {
-    sqlite3_stmt* stmt = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-              sqlite3_step(stmt) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
-    sqlite3_finalize(stmt);
-    return ok;
-}
-
-void KeyValueStore::moveAside() {
-    std::error_code ec;
-    if (!fs::exists(path_, ec))
-        return;
-    const std::string aside = path_ + ".damaged-" + timestamp();
-    fs::rename(path_, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::rename(path_ + suffix, aside + suffix, ec);
-    }
-    log(kTag, "damaged database moved aside to " + aside + "; starting a fresh one");
 }
 
 void KeyValueStore::close() {
@@ -100,6 +123,25 @@ void KeyValueStore::close() {
         log(kTag, std::to_string(pending_.size()) + " unflushed write(s) dropped on close");
     pending_.clear();
     memory_.clear();
+    if (!whenSaved_.empty())
+        log(kTag, std::to_string(whenSaved_.size()) + " task(s) waiting for a save dropped");
+    whenSaved_.clear();
+}
+
+void KeyValueStore::whenSaved(std::function<void()> task) {
+    if (isSaved()) {
+        task();
+    } else {
+        whenSaved_.push_back(std::move(task));
+    }
+}
+
+void KeyValueStore::runWhenSaved() {
+    // A task may write and flush again; it then finds the store saved or waits anew.
+    std::vector<std::function<void()>> ready;
+    ready.swap(whenSaved_);
+    for (const auto& task : ready)
+        task();
 }
 
 void KeyValueStore::closeFile() {
@@ -108,120 +150,181 @@ void KeyValueStore::closeFile() {
     db_ = nullptr;
 }
 
+void KeyValueStore::setNoticeHandler(NoticeHandler handler) {
+    noticeHandler_ = std::move(handler);
+    if (!noticeHandler_)
+        return;
+    std::vector<StoreNotice> untold;
+    untold.swap(untold_);
+    for (const StoreNotice& notice : untold)
+        noticeHandler_(notice);
+}
+
+void KeyValueStore::notify(StoreNotice::Kind kind, const std::string& detail) {
+    StoreNotice notice{kind, detail};
+    if (noticeHandler_) {
+        noticeHandler_(notice);
+    } else {
+        untold_.push_back(std::move(notice));
+    }
+}
+
+void KeyValueStore::tellCannotSave(const std::string& why) {
+    log(kTag, why);
+    if (toldCannotSave_)
+        return;
+    toldCannotSave_ = true;
+    notify(StoreNotice::Kind::CannotSave, why);
+}
+
 bool KeyValueStore::exec(const char* sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
     if (rc != SQLITE_OK)
-        log(kTag, std::string(sql) + ": " + (error != nullptr ? error : "?"));
+        log(kTag, std::string(sql) + ": " + (error != nullptr ? error : sqlite3_errstr(rc)));
     sqlite3_free(error);
     return rc == SQLITE_OK;
 }
 
-bool KeyValueStore::read(const std::string& key, Value& out) {
-    if (const auto it = pending_.find(key); it != pending_.end()) {
-        out = it->second;
-        return true;
-    }
+bool KeyValueStore::readStored(const std::string& key, std::optional<StoredValue>& out) {
+    out.reset();
     if (db_ == nullptr) {
-        const auto it = memory_.find(key);
-        if (it == memory_.end())
-            return false;
-        out = it->second;
+        if (const auto it = memory_.find(key); it != memory_.end())
+            out = it->second;
         return true;
     }
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) !=
         SQLITE_OK) {
+        sqlite3_finalize(stmt);
         return false;
     }
     sqlite3_bind_text(stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bool found = false;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-        found = true;
-        if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
-            out = static_cast<std::int64_t>(sqlite3_column_int64(stmt, 0));
-        } else {
-            const auto* text = sqlite3_column_text(stmt, 0);
-            out = std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        out = storedValueOfColumn(stmt, 0);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool KeyValueStore::resolve(const std::string& key, std::optional<StoredValue>& out) {
+    out.reset();
+    const auto it = pending_.find(key);
+    if (it != pending_.end() && it->second.value) {
+        out = it->second.value;
+    } else if (!readStored(key, out)) {
+        return false;
+    }
+    if (it != pending_.end()) {
+        for (const Addition& add : it->second.additions) {
+            out = heldSum(out ? integerOf(*out, add.fallback) : add.fallback, add.diff, add.low,
+                          add.high);
         }
     }
-    sqlite3_finalize(stmt);
-    return found;
+    return true;
+}
+
+std::optional<StoredValue> KeyValueStore::read(const std::string& key) {
+    std::optional<StoredValue> value;
+    if (!resolve(key, value))
+        log(kTag, "cannot read " + key + ": " + sqlite3_errmsg(db_));
+    return value;
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
-    Value value;
-    if (!read(key, value))
-        return defaultValue;
-    if (const auto* i = std::get_if<std::int64_t>(&value))
-        return static_cast<int>(*i);
-    const std::string& text = std::get<std::string>(value);
-    int parsed = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    return ec == std::errc() && end == text.data() + text.size() ? parsed : defaultValue;
+    const std::int64_t value = getInteger64ForKey(key, defaultValue);
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+std::int64_t KeyValueStore::getInteger64ForKey(const std::string& key, std::int64_t defaultValue) {
+    const auto value = read(key);
+    return value ? integerOf(*value, defaultValue) : defaultValue;
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key,
                                            const std::string& defaultValue) {
-    Value value;
-    if (!read(key, value))
+    const auto value = read(key);
+    if (!value)
         return defaultValue;
-    if (const auto* s = std::get_if<std::string>(&value))
+    if (const auto* s = std::get_if<std::string>(&*value))
         return *s;
-    return std::to_string(std::get<std::int64_t>(value));
+    return std::to_string(std::get<std::int64_t>(*value));
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
-    pending_[key] = static_cast<std::int64_t>(value);
+    pending_[key] = {static_cast<std::int64_t>(value), {}};
 }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
-    pending_[key] = value;
+    pending_[key] = {value, {}};
+}
+
+std::int64_t KeyValueStore::addToIntegerForKey(const std::string& key, std::int64_t diff,
+                                               std::int64_t fallback, std::int64_t low,
+                                               std::int64_t high) {
+    pending_[key].additions.push_back({diff, fallback, low, high});
+    flush();
+    return getInteger64ForKey(key, fallback);
 }
 
 bool KeyValueStore::flush() {
-    if (pending_.empty())
-        return true;
     if (db_ == nullptr) {
-        for (auto& [key, value] : pending_)
-            memory_[key] = value;
+        for (const auto& [key, change] : pending_) {
+            if (const auto value = read(key))
+                memory_[key] = *value;
+        }
         pending_.clear();
+        tellCannotSave("no database: changes are kept in memory only");
         return false;
     }
+    if (pending_.empty() || commitPending()) {
+        runWhenSaved();
+        return true;
+    }
+    if (sqlite3_get_autocommit(db_) == 0)
+        exec("ROLLBACK");
+    tellCannotSave("a write did not reach the disk; it stays pending");
+    return false;
+}
+
+bool KeyValueStore::commitPending() {
+    // Each value is read inside the transaction that writes it, so an addition lands on what
+    // is on disk now, whoever wrote it.
+    if (!exec("BEGIN IMMEDIATE"))
+        return false;
     sqlite3_stmt* stmt = nullptr;
-    bool ok = exec("BEGIN IMMEDIATE") &&
-              sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
-                                 &stmt, nullptr) == SQLITE_OK;
+    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    std::vector<std::pair<std::string, StoredValue>> written;
+    bool ok = true;
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        std::optional<StoredValue> value;
+        ok = resolve(it->first, value) && value.has_value();
+        if (!ok)
+            break;
         sqlite3_reset(stmt);
         sqlite3_bind_text(stmt, 1, it->first.c_str(), static_cast<int>(it->first.size()),
                           SQLITE_TRANSIENT);
-        if (const auto* i = std::get_if<std::int64_t>(&it->second)) {
+        if (const auto* i = std::get_if<std::int64_t>(&*value)) {
             sqlite3_bind_int64(stmt, 2, *i);
         } else {
-            const auto& s = std::get<std::string>(it->second);
+            const auto& s = std::get<std::string>(*value);
             sqlite3_bind_text(stmt, 2, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         }
         ok = sqlite3_step(stmt) == SQLITE_DONE;
+        written.emplace_back(it->first, *value);
     }
     sqlite3_finalize(stmt);
-    if (ok && exec("COMMIT")) {
-        // Logged once on disk: a kill between the log line and the commit would otherwise
-        // show a write as stored that never was.
-        for (const auto& [key, value] : pending_) {
-            if (const auto* i = std::get_if<std::int64_t>(&value)) {
-                EventLog::getInstance().write("store", {{"key", key}, {"value", *i}});
-            } else {
-                EventLog::getInstance().write(
-                    "store", {{"key", key}, {"value", std::get<std::string>(value)}});
-            }
-        }
-        pending_.clear();
-        return true;
-    }
-    exec("ROLLBACK");
-    log(kTag, "flush failed; the writes stay pending");
-    return false;
+    if (!ok || !exec("COMMIT"))
+        return false;
+    pending_.clear();
+    // Only what is on disk is reported as stored.
+    for (const auto& [key, value] : written)
+        EventLog::getInstance().write("store", {{"key", key}, {"value", asJson(value)}});
+    return true;
 }
 
 void KeyValueStore::clearAll() {

@@ -34,6 +34,20 @@ constexpr std::array<PurchaseWords, 3> kPurchaseWords = {{
     {"Received ", " coins", "Message"},
 }};
 
+constexpr std::array<std::string_view, 3> kTitles = {"訊息", "讯息", "Message"};
+
+constexpr std::array<std::string_view, 3> kMovedAside = {
+    "存檔已損壞，已重新開始。舊存檔移至：",
+    "存档已损坏，已重新开始。旧存档移至：",
+    "The saved game was damaged, so a new one was started. The old file was moved to: ",
+};
+
+constexpr std::array<std::string_view, 3> kCannotSave = {
+    "無法儲存進度，現在的進度可能不會保留。",
+    "无法保存进度，现在的进度可能不会保留。",
+    "Progress cannot be saved. What you do now may not be kept.",
+};
+
 struct BoxWords {
     std::string_view text;
     std::string_view title;
@@ -67,6 +81,20 @@ std::optional<BoxText> purchaseMessage(int coins, std::string_view language) {
     const PurchaseWords& words = kPurchaseWords[*index];
     return BoxText{std::string(words.before) + std::to_string(coins) + std::string(words.after),
                    std::string(words.title)};
+}
+
+std::optional<BoxText> storeMovedAsideMessage(const std::string& path, std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    return BoxText{std::string(kMovedAside[*index]) + path, std::string(kTitles[*index])};
+}
+
+std::optional<BoxText> cannotSaveMessage(std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    return BoxText{std::string(kCannotSave[*index]), std::string(kTitles[*index])};
 }
 
 std::string eventNoticeText(std::string_view language) {

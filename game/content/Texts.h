@@ -20,6 +20,12 @@ std::string stageTitlePrefix(std::string_view language, int zone);
 /// The box that confirms a purchase of `coins`; none for another language.
 std::optional<BoxText> purchaseMessage(int coins, std::string_view language);
 
+/// The box that says a damaged saved game was moved to `path` and a new one started.
+std::optional<BoxText> storeMovedAsideMessage(const std::string& path, std::string_view language);
+
+/// The box that says progress cannot be saved.
+std::optional<BoxText> cannotSaveMessage(std::string_view language);
+
 /// The zone screen's event notice, laid out in lines for its box; "" for every language but
 /// "TW" (the event is in Taiwan).
 std::string eventNoticeText(std::string_view language);

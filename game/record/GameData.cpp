@@ -22,14 +22,15 @@ const char* stageKey(int zone) {
     }
 }
 
-int saturatedSum(int a, int b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > INT_MAX)
-        return INT_MAX;
-    if (sum < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(sum);
-}
+// Whatever the file holds, the game sees numbers it can show and play with.
+constexpr std::int64_t kMostCoins = INT_MAX;
+// Stage 1 is always open: a store holding less reads as 1, so no screen shows stage 0 and
+// clearing stage 1 still opens stage 2.
+constexpr std::int64_t kLeastProgress = 1;
+constexpr int kPageStages = 20;
+constexpr int kMostPages = 25;
+/// One past the last stage of the longest zone: every stage cleared.
+constexpr std::int64_t kMostProgress = kMostPages * kPageStages + 1;
 
 lark::KeyValueStore& store() {
     return lark::KeyValueStore::getInstance();
@@ -38,12 +39,6 @@ lark::KeyValueStore& store() {
 void storeInteger(const char* key, int value) {
     store().setIntegerForKey(key, value);
     store().flush();
-}
-
-/// Stage 1 is always open: a damaged or edited store holding less reads as 1, so no screen
-/// shows stage 0 and clearing stage 1 still opens stage 2.
-int storedProgress(const char* key) {
-    return std::max(1, store().getIntegerForKey(key, 1));
 }
 
 }  // namespace
@@ -58,14 +53,13 @@ void GameData::resetRunFields() {
 }
 
 int GameData::getUserCoin() const {
-    return store().getIntegerForKey("iUserCoin", 300);
+    return static_cast<int>(
+        std::clamp<std::int64_t>(store().getInteger64ForKey("iUserCoin", 300), 0, kMostCoins));
 }
 
 void GameData::setUserCoinDiff(int diff) {
-    int balance = saturatedSum(getUserCoin(), diff);
-    if (balance <= 0)
-        balance = 0;
-    storeInteger("iUserCoin", balance);
+    // Read and written in one go, so another copy of the game on this folder loses nothing.
+    store().addToIntegerForKey("iUserCoin", diff, 300, 0, kMostCoins);
     coinsChanged = true;
 }
 
@@ -75,14 +69,15 @@ int GameData::getUserStage(int zone) const {
         lark::showMessageBox("取得玩家關卡錯誤", "錯誤");
         return 0;
     }
-    return storedProgress(key);
+    return static_cast<int>(
+        std::clamp(store().getInteger64ForKey(key, 1), kLeastProgress, kMostProgress));
 }
 
 void GameData::setUserStageDiff(int zone, int diff) {
     const char* key = stageKey(zone);
     if (key == nullptr)
         return;
-    storeInteger(key, saturatedSum(storedProgress(key), diff));
+    store().addToIntegerForKey(key, diff, 1, kLeastProgress, kMostProgress);
 }
 
 int GameData::getUserChar() const {

@@ -9,14 +9,16 @@ class GameData {
   public:
     static GameData* getInstance();
 
+    /// The stored balance, read as 0 to INT_MAX whatever the file holds.
     int getUserCoin() const;
-    /// Adds `diff` coins; the balance never drops below 0 nor wraps past the int range.
+    /// Adds `diff` coins, read and written in one transaction; the balance stays within 0 to
+    /// INT_MAX.
     void setUserCoinDiff(int diff);
-    /// Progress of a zone (1 to 3): the highest stage open to play, never below 1. Other
-    /// zones: box, 0.
+    /// Progress of a zone (1 to 3): the highest stage open to play, read as 1 to 501 (25
+    /// pages of 20, plus one). Other zones: box, 0.
     int getUserStage(int zone) const;
-    /// Raises a zone's progress (as read) by `diff`, saturating instead of wrapping. Other
-    /// zones: nothing.
+    /// Raises a zone's progress by `diff` in one transaction, held to 1 to 501. Other zones:
+    /// nothing.
     void setUserStageDiff(int zone, int diff);
     int getUserChar() const;
     void setUserChar(int value);

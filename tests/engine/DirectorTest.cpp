@@ -156,12 +156,44 @@ TEST_F(DirectorTest, ALateHostCallbackNeverMakesADirector) {
     EXPECT_TRUE(ran);
 }
 
-TEST_F(DirectorTest, TasksOfAnEndedRunDoNotRunInTheNext) {
-    bool ran = false;
-    mainThreadTasks().post([&] { ran = true; });
-    Director::destroyInstance();
+TEST_F(DirectorTest, TasksOfAnEndedRunRunAtItsEndAndNeverAgain) {
+    director().runWithScene(Scene::create());
     runFrames(1);
-    EXPECT_FALSE(ran);
+    int runs = 0;
+    int followUps = 0;
+    // A credit that arrived after the last frame, and the work it posts in turn.
+    mainThreadTasks().post([&] {
+        ++runs;
+        mainThreadTasks().post([&] { ++followUps; });
+    });
+    director().end();
+    runFrames(1);
+    Director::destroyInstance();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(followUps, 1);
+    EXPECT_EQ(mainThreadTasks().pendingCount(), 0u);
+    runFrames(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(followUps, 1);
+}
+
+TEST_F(DirectorTest, PostedTasksRunInTheBackgroundWithoutDrawing) {
+    Scene* scene = sceneWith(Layer::create());
+    director().runWithScene(scene);
+    runFrames(1);
+    const int presented = renderer().framesPresented();
+    int calls = 0;
+    scene->runAction(
+        Sequence::create({DelayTime::create(0.5), CallFunc::create([&] { ++calls; })}));
+    director().stopAnimation();
+    int ran = 0;
+    std::thread([&] { mainThreadTasks().post([&] { ++ran; }); }).join();
+    runFrames(1);
+    EXPECT_EQ(ran, 1);
+    runSeconds(2);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(renderer().framesPresented(), presented);
+    EXPECT_EQ(calls, 0);  // timers and actions stay stopped
 }
 
 TEST_F(DirectorTest, EndStopsFrames) {

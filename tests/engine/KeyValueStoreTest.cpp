@@ -4,23 +4,38 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include <climits>
+#include <vector>
+
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/services/EventLog.h"
 #include "engine/services/KeyValueStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoreFiles.h"
 #include "tests/support/StoredOnDisk.h"
 
 namespace {
 
 using lark::KeyValueStore;
+using lark::StoreNotice;
 namespace fs = std::filesystem;
 
 class KeyValueStoreTest : public ::testing::Test {
   protected:
-    void TearDown() override { store().close(); }
+    void SetUp() override {
+        lark::EventLog::getInstance().clear();
+        lark::EventLog::getInstance().setFrame(0);
+        store().setNoticeHandler([this](const StoreNotice& notice) { notices_.push_back(notice); });
+    }
+    void TearDown() override {
+        store().close();
+        store().setNoticeHandler(nullptr);
+    }
     static KeyValueStore& store() { return KeyValueStore::getInstance(); }
     fs::path file() const { return dir_.path() / "store.sqlite3"; }
 
@@ -30,7 +45,39 @@ class KeyValueStoreTest : public ::testing::Test {
         return {row.type, row.text};
     }
 
+    static std::vector<lark::LogEvent> storeEvents() {
+        return lark::EventLog::getInstance().eventsOfType("store");
+    }
+
     larktest::TempDir dir_;
+    std::vector<StoreNotice> notices_;
+};
+
+/// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            saved_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (saved_) {
+            setenv(name_, saved_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> saved_;
 };
 
 TEST_F(KeyValueStoreTest, MissingKeysGiveTheDefault) {
@@ -151,7 +198,156 @@ TEST_F(KeyValueStoreTest, NothingFlushedIsLostWhenTheProcessIsKilled) {
     EXPECT_EQ(store().getStringForKey("Language", ""), "CN");
 }
 
+TEST_F(KeyValueStoreTest, AFailedFlushKeepsItsWritesUntilAFlushSavesThem) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    store().setIntegerForKey("iUserCoin", 100);
+    ASSERT_TRUE(store().flush());
+    {
+        larktest::DiskFull full;
+        store().setIntegerForKey("iUserCoin", 945);
+        EXPECT_FALSE(store().flush());
+        store().setStringForKey("Language", "EN");
+        EXPECT_FALSE(store().flush());
+        EXPECT_FALSE(store().isSaved());
+    }
+    EXPECT_EQ(store().getIntegerForKey("iUserCoin", 0), 945);  // the run sees its own writes
+    EXPECT_EQ(rawRow("iUserCoin").second, "100");
+    ASSERT_EQ(notices_.size(), 1u);  // told once, not at every failed write
+    EXPECT_EQ(notices_[0].kind, StoreNotice::Kind::CannotSave);
+
+    // The next write takes the earlier ones with it.
+    store().setIntegerForKey("isMusicOn", 0);
+    EXPECT_TRUE(store().flush());
+    EXPECT_TRUE(store().isSaved());
+    EXPECT_EQ(rawRow("iUserCoin").second, "945");
+    EXPECT_EQ(rawRow("Language").second, "EN");
+    EXPECT_EQ(rawRow("isMusicOn").second, "0");
+}
+
+TEST_F(KeyValueStoreTest, WorkWaitingForASaveRunsOnceTheDiskHoldsEveryWrite) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    std::vector<std::string> ran;
+    store().whenSaved([&] { ran.emplace_back("at once"); });
+    EXPECT_EQ(ran, std::vector<std::string>{"at once"});
+    {
+        larktest::DiskFull full;
+        store().setIntegerForKey("iUserCoin", 945);
+        EXPECT_FALSE(store().flush());
+        store().whenSaved([&] { ran.push_back("945 on disk: " + rawRow("iUserCoin").second); });
+        EXPECT_FALSE(store().flush());
+    }
+    EXPECT_EQ(ran.size(), 1u);
+    ASSERT_TRUE(store().flush());
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[1], "945 on disk: 945");
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(ran.size(), 2u);  // once only
+
+    // Closed before the disk took the write: it never runs.
+    {
+        larktest::DiskFull full;
+        store().setIntegerForKey("iUserCoin", 1000);
+        EXPECT_FALSE(store().flush());
+        store().whenSaved([&] { ran.emplace_back("never"); });
+    }
+    store().close();
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST_F(KeyValueStoreTest, AStoreEventIsWrittenOnlyOnceTheValueIsOnDisk) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    store().setIntegerForKey("iUserCoin", 945);
+    store().setStringForKey("Language", "CN");
+    EXPECT_TRUE(storeEvents().empty());
+    {
+        larktest::DiskFull full;
+        EXPECT_FALSE(store().flush());
+    }
+    EXPECT_TRUE(storeEvents().empty());
+    ASSERT_TRUE(store().flush());
+    const auto events = storeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].toJson(), R"({"frame":0,"type":"store","key":"Language","value":"CN"})");
+    EXPECT_EQ(events[1].toJson(), R"({"frame":0,"type":"store","key":"iUserCoin","value":945})");
+}
+
+TEST_F(KeyValueStoreTest, AdditionsAreHeldToTheirBoundsAndStoredAtOnce) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    struct Case {
+        std::int64_t diff;
+        std::int64_t expected;
+    };
+    // Each on the one before, from the fallback 300, held to 0 ... INT_MAX.
+    const Case cases[] = {{-50, 250},     {-1000, 0},           {INT_MAX, INT_MAX}, {1, INT_MAX},
+                          {INT64_MIN, 0}, {INT64_MAX, INT_MAX}, {-INT_MAX, 0},      {945, 945}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(store().addToIntegerForKey("iUserCoin", c.diff, 300, 0, INT_MAX), c.expected)
+            << c.diff;
+        EXPECT_EQ(rawRow("iUserCoin").second, std::to_string(c.expected));
+    }
+    store().setStringForKey("words", "lots");
+    EXPECT_EQ(store().addToIntegerForKey("words", 5, 300, 0, INT_MAX), 305);  // not a number
+    // A value out of bounds is added to as it reads, held: -5 coins read as 0.
+    store().setIntegerForKey("iUserCoin", -5);
+    EXPECT_EQ(store().addToIntegerForKey("iUserCoin", 10, 300, 0, INT_MAX), 10);
+}
+
+TEST_F(KeyValueStoreTest, AnAdditionThatFailsToSaveIsAddedOnceWhenItDoes) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    {
+        larktest::DiskFull full;
+        EXPECT_EQ(store().addToIntegerForKey("iUserCoin", 945, 300, 0, INT_MAX), 1245);
+        EXPECT_EQ(store().addToIntegerForKey("iUserCoin", -2000, 300, 0, INT_MAX), 0);
+        EXPECT_EQ(store().addToIntegerForKey("iUserCoin", 60, 300, 0, INT_MAX), 60);
+    }
+    EXPECT_EQ(rawRow("iUserCoin").first, "missing");
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(rawRow("iUserCoin").second, "60");
+    EXPECT_EQ(store().getIntegerForKey("iUserCoin", 0), 60);
+}
+
+TEST_F(KeyValueStoreTest, TwoProcessesAddingToOneFileLoseNoAddition) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    store().close();
+    constexpr int kAdds = 200;
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < 2; ++copy) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            lark::EventLog::getInstance().setKeepInMemory(false);
+            bool ok = store().open(dir_.path().string());
+            for (int i = 0; i < kAdds; ++i)
+                store().addToIntegerForKey("iUserCoin", 1, 300, 0, INT_MAX);
+            ok = ok && store().isSaved();
+            store().close();
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(larktest::storedInteger(dir_.path(), "iUserCoin", -1), 300 + 2 * kAdds);
+}
+
+TEST_F(KeyValueStoreTest, WithoutXdgOrAnAbsoluteHomeTheFolderIsStillAbsolute) {
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string expected = std::string(user->pw_dir) + "/.local/share/larkspan-cube";
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        ScopedEnv noHome("HOME", home);
+        EXPECT_EQ(KeyValueStore::defaultDataDir(), expected) << (home != nullptr ? home : "unset");
+    }
+}
+
 TEST_F(KeyValueStoreTest, DefaultFolderFollowsXdgDataHome) {
+    ScopedEnv keepHome("HOME", std::getenv("HOME"));
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old != nullptr ? old : "";
     setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 #include <thread>
@@ -209,18 +210,17 @@ TEST_F(HostBridgeTest, TwoPurchasesCreditBothAndShowTwoBoxes) {
     EXPECT_EQ(shown[0].text("title"), "讯息");
 }
 
-TEST_F(HostBridgeTest, NegativeAmountsLeaveTheBalanceAtZeroOrAbove) {
+TEST_F(HostBridgeTest, AmountsOfZeroOrLessCreditNothingAndShowNoBox) {
     data().setUserCoinDiff(-250);  // 50 left
-    for (const int coins : {-30, 0, -500}) {
+    for (const int coins : {-30, 0, -500, INT_MIN}) {
         ASSERT_TRUE(hostDeliversPurchase(coins));
     }
     runFrames(1);
-    EXPECT_EQ(data().getUserCoin(), 0);
-    EXPECT_EQ(closeAllBoxes(),
-              (std::vector<std::string>{"恭喜獲得-30金幣", "恭喜獲得0金幣", "恭喜獲得-500金幣"}));
+    EXPECT_EQ(data().getUserCoin(), 50);
+    EXPECT_TRUE(closeAllBoxes().empty());
     ASSERT_TRUE(hostDeliversPurchase(945));
     runFrames(1);
-    EXPECT_EQ(data().getUserCoin(), 945);
+    EXPECT_EQ(data().getUserCoin(), 995);
 }
 
 TEST_F(HostBridgeTest, RewardedVideoPaysOnlyWhenWatched) {

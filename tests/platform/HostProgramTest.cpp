@@ -80,6 +80,16 @@ TEST_F(HostProgramTest, PayThroughTheHostIsStoredShownAndSurvivesTheRun) {
     EXPECT_NE(second.find(R"("text":"恭喜獲得60000金幣")"), std::string::npos) << second;
 }
 
+TEST_F(HostProgramTest, APurchaseDeliveredInTheBackgroundIsKeptAndConfirmed) {
+    // Nothing is drawn in the background, and the run ends before the game comes back.
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 2\nbackground\npay 945\nwait 1\nquit\n"), 0)
+        << readFile(path("stderr.txt"));
+    EXPECT_EQ(storedCoins(), 300 + 945);
+    const std::string err = readFile(path("stderr.txt"));
+    EXPECT_NE(err.find("I/host: purchaseDelivered"), std::string::npos) << err;
+    EXPECT_EQ(err.find("never confirmed"), std::string::npos) << err;
+}
+
 TEST_F(HostProgramTest, BackOnTheTitleEndsTheHostWithStatusZero) {
     ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 2\nback\ndump " + path("after.json") + "\n"), 0)
         << readFile(path("stderr.txt"));

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/services/EventLog.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/MessageBox.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoreFiles.h"
 #include "tests/support/StoredOnDisk.h"
 
 namespace {
@@ -89,7 +95,64 @@ TEST_F(GameDataTest, ProgressAdvancesPerZoneAndNeverWraps) {
     store().setIntegerForKey("iUserStageZone3", INT_MAX);
     store().flush();
     data().setUserStageDiff(3, 1);
-    EXPECT_EQ(data().getUserStage(3), INT_MAX);
+    EXPECT_EQ(data().getUserStage(3), 501);  // 25 pages of 20, and one past the last
+}
+
+TEST_F(GameDataTest, StoredNumbersOutOfRangeAreHeldNeverWrapped) {
+    struct Case {
+        const char* stored;  // as SQL
+        int coins;
+        int progress;
+    };
+    const Case cases[] = {
+        {"2147483648", INT_MAX, 501},
+        {"9999999999", INT_MAX, 501},
+        {"-5", 0, 1},
+        {"-9999999999", 0, 1},
+        {"0", 0, 1},
+        {"'lots'", 300, 1},
+        {"'945'", 945, 501},
+        {"2.5", 300, 1},
+        {"502", 502, 501},
+        {"260", 260, 260},
+    };
+    for (const Case& c : cases) {
+        const std::string sql = std::string("INSERT OR REPLACE INTO kv VALUES('iUserCoin', ") +
+                                c.stored + "), ('iUserStageZone2', " + c.stored + ")";
+        ASSERT_TRUE(larktest::execOnStoreFile(dataDir(), sql));
+        EXPECT_EQ(data().getUserCoin(), c.coins) << c.stored;
+        EXPECT_EQ(data().getUserStage(2), c.progress) << c.stored;
+    }
+}
+
+TEST_F(GameDataTest, TwoCopiesOfTheGameOnOneFolderLoseNoCoinAndNoStage) {
+    constexpr int kChanges = 200;
+    // Each copy opens the folder itself, as a second game started on it would.
+    store().close();
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < 2; ++copy) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            lark::EventLog::getInstance().setKeepInMemory(false);
+            if (!store().open(dataDir().string()))
+                _exit(2);
+            for (int i = 0; i < kChanges; ++i) {
+                data().setUserCoinDiff(1);
+                data().setUserStageDiff(1, 1);
+            }
+            _exit(store().isSaved() ? 0 : 1);
+        }
+        copies.push_back(child);
+    }
+    for (const pid_t child : copies) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(larktest::storedInteger(dataDir(), "iUserCoin", -1), 300 + 2 * kChanges);
+    EXPECT_EQ(larktest::storedInteger(dataDir(), "iUserStageZone1", -1), 1 + 2 * kChanges);
+    ASSERT_TRUE(store().open(dataDir().string()));
 }
 
 // A store edited or damaged to hold progress 0 or less must still open stage 1, and clearing

@@ -18,6 +18,8 @@ public class AppActivity {
     // reaches native code that has already shut down.
     private static final ReadWriteLock deliveryLock = new ReentrantReadWriteLock();
     private static boolean delivering = true;
+    // Purchases handed to the game that it has not yet confirmed as saved.
+    private static int unconfirmed = 0;
 
     /** A purchase went through: credit these coins. Safe from any thread. */
     public static native void nativePaySuccess(int coins);
@@ -43,6 +45,11 @@ public class AppActivity {
             return nativeStart(args);
         } finally {
             stopCallbacks();
+            int open = unconfirmedPurchases();
+            if (open > 0) {
+                // A real store would deliver these again at the next start.
+                System.err.println("I/host: " + open + " purchase(s) never confirmed as saved");
+            }
         }
     }
 
@@ -93,6 +100,21 @@ public class AppActivity {
     public static int IsDownloadProjectDunmere() { return installed("Dunmere"); }
     public static int IsDownloadProjectElsket() { return installed("Elsket"); }
     public static int IsDownloadProjectFennick() { return installed("Fennick"); }
+
+    /** The game has saved a purchase's coins: the purchase is delivered and done with. */
+    public static void purchaseDelivered() {
+        synchronized (calls) {
+            --unconfirmed;
+        }
+        record("purchaseDelivered");
+    }
+
+    /** Purchases delivered to the game that it has not confirmed as saved. */
+    public static int unconfirmedPurchases() {
+        synchronized (calls) {
+            return unconfirmed;
+        }
+    }
 
     // Driving the callbacks by hand (script commands, tests).
 
@@ -182,7 +204,12 @@ public class AppActivity {
     private static void deliverPurchase(int coins) {
         deliveryLock.readLock().lock();
         try {
-            if (delivering) nativePaySuccess(coins);
+            if (delivering) {
+                synchronized (calls) {
+                    ++unconfirmed;
+                }
+                nativePaySuccess(coins);
+            }
         } finally {
             deliveryLock.readLock().unlock();
         }
