@@ -1,8 +1,8 @@
 #include "engine/glue/Script.h"
 
 #include <charconv>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string_view>
