@@ -139,9 +139,10 @@ int main(int argc, char** argv) {
             missing += e.type == "missing_asset";
             clears += e.type == "log" && e.field("text") == "過關囉";  // the result dialog opens
         }
-        std::printf("segment %d (%s, seed %u): %.0f s virtual in %.1f s%s\n", segments,
-                    opening.name.c_str(), segmentSeed, script.frames / 60.0, end.seconds,
-                    f.faults.empty() ? "" : ": FAULTS");
+        // A Back on the title ends the game before its script does.
+        std::printf("segment %d (%s, seed %u): %.0f of %.0f s virtual in %.1f s%s\n", segments,
+                    opening.name.c_str(), segmentSeed, static_cast<double>(lastFrame) / 60.0,
+                    script.frames / 60.0, end.seconds, f.faults.empty() ? "" : ": FAULTS");
         if (!f.faults.empty()) {
             const fs::path kept = fs::path(o.work) / "faults" / std::to_string(segments);
             std::error_code ec;
