@@ -58,12 +58,17 @@ void EventDispatcher::markRemoved(EventListener* listener) {
 void EventDispatcher::purgeRemoved() {
     if (dispatching_ > 0)
         return;
-    std::erase_if(listeners_, [](EventListener* listener) {
+    // Released only once the list is whole again: a listener may own the last reference to a
+    // node, whose destructor removes its own listeners and so comes back here.
+    std::vector<EventListener*> gone;
+    std::erase_if(listeners_, [&gone](EventListener* listener) {
         if (!listener->removed_)
             return false;
-        listener->release();
+        gone.push_back(listener);
         return true;
     });
+    for (EventListener* listener : gone)
+        listener->release();
 }
 
 void EventDispatcher::collect(Node* node, std::vector<Node*>& drawOrder) const {

@@ -115,6 +115,8 @@ void EventLog::write(std::string type, std::vector<std::pair<std::string, JsonSc
         std::fwrite(line.data(), 1, line.size(), file_);
         std::fflush(file_);
     }
+    if (watcher_)
+        watcher_(event);
     if (keep_)
         events_.push_back(std::move(event));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +54,9 @@ class EventLog {
     /// Events of one type.
     std::vector<LogEvent> eventsOfType(std::string_view type) const;
     void clear() { events_.clear(); }
+    /// Called with each event as it is written, after it reached the file: a test can stop a
+    /// run at an exact moment. An empty function removes it.
+    void setWatcher(std::function<void(const LogEvent&)> watcher) { watcher_ = std::move(watcher); }
 
   private:
     EventLog() = default;
@@ -61,6 +65,7 @@ class EventLog {
     std::uint64_t frame_ = 0;
     std::vector<LogEvent> events_;
     bool keep_ = true;
+    std::function<void(const LogEvent&)> watcher_;
 };
 
 }  // namespace lark

@@ -255,6 +255,10 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     pending_[key] = {static_cast<std::int64_t>(value), {}};
 }
 
+void KeyValueStore::setInteger64ForKey(const std::string& key, std::int64_t value) {
+    pending_[key] = {value, {}};
+}
+
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     pending_[key] = {value, {}};
 }
@@ -267,7 +271,16 @@ std::int64_t KeyValueStore::addToIntegerForKey(const std::string& key, std::int6
     return getInteger64ForKey(key, fallback);
 }
 
+bool KeyValueStore::transaction(const std::function<void()>& writes) {
+    ++transactionDepth_;
+    writes();
+    --transactionDepth_;
+    return flush();
+}
+
 bool KeyValueStore::flush() {
+    if (transactionDepth_ > 0)
+        return true;  // the outermost transaction commits
     if (db_ == nullptr) {
         for (const auto& [key, change] : pending_) {
             if (const auto value = read(key))

@@ -55,6 +55,7 @@ class KeyValueStore {
     std::string getStringForKey(const std::string& key, const std::string& defaultValue);
     /// Writes are kept until flush.
     void setIntegerForKey(const std::string& key, int value);
+    void setInteger64ForKey(const std::string& key, std::int64_t value);
     void setStringForKey(const std::string& key, const std::string& value);
     /// Adds `diff` to the stored integer (`fallback` when missing) as held to [low, high],
     /// holding the sum there too, and flushes: the value is read and written in one transaction, so
@@ -65,6 +66,10 @@ class KeyValueStore {
     /// Commits every pending write in one transaction; true when it reached the disk. A
     /// failed commit keeps the writes pending for the next flush.
     bool flush();
+    /// Runs `writes` with every flush inside held back (additions included), then flushes
+    /// once: whatever they wrote reaches the disk together or not at all. Nests; the outermost
+    /// one commits. The result is the final flush's.
+    bool transaction(const std::function<void()>& writes);
     /// True when the disk holds every write made so far.
     bool isSaved() const { return db_ != nullptr && pending_.empty(); }
     /// Runs `task` once the disk holds every write made so far: at once when it does, else
@@ -112,6 +117,7 @@ class KeyValueStore {
     std::vector<StoreNotice> untold_;
     std::vector<std::function<void()>> whenSaved_;
     bool toldCannotSave_ = false;
+    int transactionDepth_ = 0;
 };
 
 }  // namespace lark

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,38 @@ constexpr std::array<PurchaseWords, 3> kPurchaseWords = {{
     {"恭喜获得", "金币", "讯息"},
     {"Received ", " coins", "Message"},
 }};
+
+/// A free-coins row's label and its reward's box text, by language.
+struct RowWords {
+    std::string_view label;
+    std::string_view reward;
+};
+
+constexpr std::array<std::array<RowWords, 2>, 3> kLikeAndShareWords = {{
+    {{{"按讚", "粉絲團按讚, 恭喜獲得150金幣"}, {"每日分享", "分享遊戲給朋友, 恭喜獲得50金幣"}}},
+    {{{"按赞", "粉丝团按赞, 恭喜获得150金币"}, {"每日分享", "分享游戏给朋友, 恭喜获得50金币"}}},
+    {{{"Like", "Like our fan club and receive 150 gold"},
+      {"Share", "You have received 50 coins for share on Facebook"}}},
+}};
+
+/// An install row's label, and the words around the title in its reward's box.
+struct InstallWords {
+    std::string_view label;
+    std::string_view before;
+    std::string_view after;
+};
+
+constexpr std::array<InstallWords, 3> kInstallWords = {{
+    {"下載", "下載", ", 恭喜獲得150金幣"},
+    {"下载", "下载", ", 恭喜获得150金币"},
+    {"Download", "You have received 150 coins for download ", ""},
+}};
+
+constexpr int kFreeCoinRows = 7;
+
+std::optional<BoxText> messageIn(std::size_t language, std::string text) {
+    return BoxText{std::move(text), std::string(kPurchaseWords[language].title)};
+}
 
 constexpr std::array<std::string_view, 3> kTitles = {"訊息", "讯息", "Message"};
 
@@ -81,6 +114,38 @@ std::optional<BoxText> purchaseMessage(int coins, std::string_view language) {
     const PurchaseWords& words = kPurchaseWords[*index];
     return BoxText{std::string(words.before) + std::to_string(coins) + std::string(words.after),
                    std::string(words.title)};
+}
+
+std::string freeCoinRowLabel(std::string_view language, int row) {
+    const auto index = languageIndex(language);
+    if (!index || row < 0 || row >= kFreeCoinRows)
+        return {};
+    if (row < 2)
+        return std::string(kLikeAndShareWords[*index][static_cast<std::size_t>(row)].label);
+    return std::string(kInstallWords[*index].label);
+}
+
+std::optional<BoxText> likeRewardMessage(std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    return messageIn(*index, std::string(kLikeAndShareWords[*index][0].reward));
+}
+
+std::optional<BoxText> shareRewardMessage(std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    return messageIn(*index, std::string(kLikeAndShareWords[*index][1].reward));
+}
+
+std::optional<BoxText> installRewardMessage(std::string_view title, std::string_view language) {
+    const auto index = languageIndex(language);
+    if (!index)
+        return std::nullopt;
+    const InstallWords& words = kInstallWords[*index];
+    return messageIn(*index,
+                     std::string(words.before) + std::string(title) + std::string(words.after));
 }
 
 std::optional<BoxText> storeMovedAsideMessage(const std::string& path, std::string_view language) {

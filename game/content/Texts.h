@@ -20,6 +20,17 @@ std::string stageTitlePrefix(std::string_view language, int zone);
 /// The box that confirms a purchase of `coins`; none for another language.
 std::optional<BoxText> purchaseMessage(int coins, std::string_view language);
 
+/// The label beside a free-coins row (0 like, 1 share, 2 to 6 installs); "" for another
+/// language or row.
+std::string freeCoinRowLabel(std::string_view language, int row);
+
+/// The box for the fan-page reward; none for another language.
+std::optional<BoxText> likeRewardMessage(std::string_view language);
+/// The box for the daily share reward; none for another language.
+std::optional<BoxText> shareRewardMessage(std::string_view language);
+/// The box for the install reward of a title such as "Fennick"; none for another language.
+std::optional<BoxText> installRewardMessage(std::string_view title, std::string_view language);
+
 /// The box that says a damaged saved game was moved to `path` and a new one started.
 std::optional<BoxText> storeMovedAsideMessage(const std::string& path, std::string_view language);
 

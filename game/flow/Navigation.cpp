@@ -2,7 +2,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/services/Audio.h"
+#include "game/coins/FreeCoinLayer.h"
+#include "game/coins/ShopLayer.h"
 #include "game/flow/StartOptions.h"
 #include "game/play/GameScene.h"
 #include "game/record/GameData.h"
@@ -13,6 +14,9 @@
 #include "game/screens/ZoneScene.h"
 
 namespace {
+
+/// The game screen's shop sits under its dialogs; the zone and stage screens use 4.
+constexpr int kGameShopZ = 3;
 
 void show(lark::Scene* scene) {
     lark::Director::getInstance()->replaceScene(scene);
@@ -30,8 +34,11 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
 }
 
 lark::Scene* createGameScene() {
-    return GameScene::createScene({.toStageSelection = [] { show(createStageSelectionScene()); },
-                                   .toZoneSelection = [] { show(createZoneScene()); }});
+    return GameScene::createScene({
+        .toStageSelection = [] { show(createStageSelectionScene()); },
+        .toZoneSelection = [] { show(createZoneScene()); },
+        .openShop = [](lark::Node* screen) { openShop(screen, kGameShopZ); },
+    });
 }
 
 lark::Scene* createStageSelectionScene() {
@@ -53,13 +60,24 @@ lark::Scene* createZoneScene() {
                                    .openShop = [](lark::Node* screen) { openShop(screen, 4); }});
 }
 
-// The coin dialogs come with the coin shop; until then a press only sounds.
-void openShop(lark::Node* /*screen*/, int /*z*/) {
-    lark::Audio::getInstance().playEffect("sound/BtnStage.wav", false, 1.0f, 0.0f, 1.0f);
+// A fresh shop on every press; closing it destroys it.
+void openShop(lark::Node* screen, int z) {
+    if (screen == nullptr)
+        return;
+    if (ShopLayer* shop = ShopLayer::createLayer()) {
+        shop->setVisible(true);
+        screen->addChild(shop, z);
+    }
 }
 
-void openFreeCoins(lark::Node* /*panel*/, int /*z*/) {
-    lark::Audio::getInstance().playEffect("sound/BtnStage.wav", false, 1.0f, 0.0f, 1.0f);
+// None while another free-coins dialog is open: one reward, one dialog to claim it from.
+void openFreeCoins(lark::Node* panel, int z) {
+    if (panel == nullptr)
+        return;
+    if (FreeCoinLayer* dialog = FreeCoinLayer::CreateLayer()) {
+        dialog->setVisible(true);
+        panel->addChild(dialog, z);
+    }
 }
 
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments) {

@@ -492,5 +492,7 @@ void GameScene::menuOnBtnSound(lark::Ref* /*sender*/) {
     setButtonPictures(soundButton, on ? "images/SoundBtnOff.png" : "images/SoundBtnOn.png");
 }
 
-// The coin shop comes later.
-void GameScene::menuOnBtnShopDlg(lark::Ref* /*sender*/) {}
+void GameScene::menuOnBtnShopDlg(lark::Ref* /*sender*/) {
+    if (exits_.openShop)
+        exits_.openShop(this);
+}

@@ -36,6 +36,8 @@ struct GameSceneExits {
     std::function<void()> toStageSelection;
     /// The finish dialog's button; none: the dialog only closes.
     std::function<void()> toZoneSelection;
+    /// The shop button: opens the coin shop over this scene; none: nothing.
+    std::function<void(lark::Node* screen)> openShop;
 };
 
 class SpriteCube;

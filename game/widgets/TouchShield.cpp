@@ -1,5 +1,6 @@
 #include "game/widgets/TouchShield.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -28,7 +29,15 @@ void takeEveryTouch(lark::Node* dialog) {
 void takeTouchesOn(lark::Node* picture) {
     if (picture == nullptr)
         return;
-    bindSwallowing(picture, [picture](lark::Touch* touch) {
+    // A listener on a button's own node would be asked before the menu holding it.
+    lark::Node* owner = picture->getParent() != nullptr ? picture->getParent() : picture;
+    bindSwallowing(owner, [picture, owner](lark::Touch* touch) {
+        // The owner lives while its listener does; the picture only while the owner holds it.
+        const auto& held = owner->getChildren();
+        if (owner != picture && std::find(held.begin(), held.end(), picture) == held.end())
+            return false;
+        if (!picture->isVisibleInTree())
+            return false;
         const lark::Vec2 local = picture->convertToNodeSpace(touch->getLocation());
         return lark::Rect{{0, 0}, picture->getContentSize()}.containsPoint(local);
     });

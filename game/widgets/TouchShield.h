@@ -11,7 +11,9 @@ class Node;
 /// pictures loaded. Its own buttons, drawn above it, are still asked first.
 void takeEveryTouch(lark::Node* dialog);
 
-/// Binds a swallowing touch listener to `picture` that takes the touches landing on its
-/// content and lets the others pass, so a dialog's picture keeps taps from what lies beneath
-/// it. Buttons drawn above the picture are still asked first; a hidden picture takes nothing.
+/// Takes every touch that lands on `picture`'s content while it shows, a second finger
+/// included, and lets the others pass, so a dialog's picture keeps taps from what lies
+/// beneath it. The listener sits on the picture's parent, after the parent's own listeners:
+/// buttons drawn above the picture, and the menu holding a picture that is itself a button,
+/// are still asked first. A null picture takes nothing.
 void takeTouchesOn(lark::Node* picture);

@@ -7,6 +7,7 @@
 #include "engine/backends/null/NullBackend.h"
 #include "engine/core/Director.h"
 #include "engine/glue/Desktop.h"
+#include "engine/services/EventLog.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -15,6 +16,9 @@ using namespace lark;
 
 class DesktopSeedTest : public testing::Test {
   protected:
+    // A run sends the event log to its file; the tests after this one read it in memory.
+    void TearDown() override { EventLog::getInstance().setKeepInMemory(true); }
+
     /// Prepares a headless run with these extra options and returns the seed its event log
     /// names, with the director's first draw after start-up.
     std::optional<std::uint32_t> seedOfRun(std::vector<std::string> extra, int& firstDraw) {

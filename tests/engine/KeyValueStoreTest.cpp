@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include <pwd.h>
@@ -333,6 +334,81 @@ TEST_F(KeyValueStoreTest, TwoProcessesAddingToOneFileLoseNoAddition) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(larktest::storedInteger(dir_.path(), "iUserCoin", -1), 300 + 2 * kAdds);
+}
+
+TEST_F(KeyValueStoreTest, SixtyFourBitIntegersKeepEveryBit) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    const std::int64_t cases[] = {0, 2147483648LL, 4102444800LL, -2147483649LL, INT64_MAX};
+    for (const std::int64_t value : cases) {
+        store().setInteger64ForKey("ShareTime", value);
+        ASSERT_TRUE(store().flush());
+        EXPECT_EQ(rawRow("ShareTime"),
+                  (std::pair<std::string, std::string>{"integer", std::to_string(value)}));
+        store().close();
+        ASSERT_TRUE(store().open(dir_.path().string()));
+        EXPECT_EQ(store().getInteger64ForKey("ShareTime", -1), value);
+    }
+    // A value stored by the 32-bit setter reads back the same.
+    store().setIntegerForKey("ShareTime", 1457143200);
+    EXPECT_EQ(store().getInteger64ForKey("ShareTime", -1), 1457143200);
+    EXPECT_EQ(store().getInteger64ForKey("missing", -7), -7);
+    store().setStringForKey("text", "12x");
+    EXPECT_EQ(store().getInteger64ForKey("text", -7), -7);
+}
+
+TEST_F(KeyValueStoreTest, ATransactionHoldsInnerFlushesUntilItsEnd) {
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    bool seenInside = true;
+    const bool committed = store().transaction([&] {
+        store().setIntegerForKey("IsGetLikeCoinAlready", 1);
+        store().flush();
+        store().transaction([&] {
+            store().addToIntegerForKey("iUserCoin", 150, 300, 0, INT_MAX);  // flushes, held
+        });
+        seenInside = rawRow("IsGetLikeCoinAlready").first != "missing" ||
+                     rawRow("iUserCoin").first != "missing";
+    });
+    EXPECT_TRUE(committed);
+    EXPECT_FALSE(seenInside);  // nothing reached the disk before the end
+    EXPECT_EQ(rawRow("IsGetLikeCoinAlready"),
+              (std::pair<std::string, std::string>{"integer", "1"}));
+    EXPECT_EQ(rawRow("iUserCoin"), (std::pair<std::string, std::string>{"integer", "450"}));
+    // After it, a flush commits at once again.
+    store().setIntegerForKey("iUserCoin", 500);
+    store().flush();
+    EXPECT_EQ(rawRow("iUserCoin").second, "500");
+}
+
+TEST_F(KeyValueStoreTest, AKillInsideATransactionLeavesNoneOfItsWrites) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store().open(dir_.path().string());
+        store().setIntegerForKey("iUserCoin", 300);
+        store().flush();
+        store().transaction([&] {
+            store().setIntegerForKey("IsDownloadProjectFennick", 1);
+            store().flush();
+            store().setIntegerForKey("iUserCoin", 450);
+            store().flush();
+            const char byte = 1;
+            [[maybe_unused]] auto written = write(ready[1], &byte, 1);
+            pause();
+        });
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(rawRow("iUserCoin"), (std::pair<std::string, std::string>{"integer", "300"}));
+    EXPECT_EQ(rawRow("IsDownloadProjectFennick").first, "missing");
 }
 
 TEST_F(KeyValueStoreTest, WithoutXdgOrAnAbsoluteHomeTheFolderIsStillAbsolute) {

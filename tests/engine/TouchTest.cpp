@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
@@ -127,6 +128,37 @@ TEST_F(TouchTest, RemovingANodesListenersRemovesEveryOne) {
     touchUp(10, 10);
     EXPECT_TRUE(first.heard.empty());
     EXPECT_TRUE(heard.empty());
+}
+
+// A listener may hold the last reference to another node with listeners of its own: releasing
+// it destroys that node, which removes its listeners while the purge is still under way.
+TEST_F(TouchTest, ReleasingAListenerThatOwnsANodeWithListenersIsSafe) {
+    Probe& first = addProbe("first", 0, false);
+    Probe& second = addProbe("second", 1, false);
+    auto* dispatcher = director().getEventDispatcher();
+    Node* owned = Node::create();
+    owned->retain();
+    auto* ownedListener = EventListenerTouchOneByOne::create();
+    ownedListener->onTouchBegan = [](Touch*, Event*) { return true; };
+    dispatcher->addEventListenerWithSceneGraphPriority(ownedListener, owned);
+    struct Holder {
+        Node* node;
+        explicit Holder(Node* n) : node(n) {}
+        Holder(const Holder&) = delete;
+        Holder& operator=(const Holder&) = delete;
+        ~Holder() { node->release(); }
+    };
+    auto* holding = EventListenerTouchOneByOne::create();
+    holding->onTouchBegan = [holder = std::make_shared<Holder>(owned)](Touch*, Event*) {
+        return holder->node != nullptr;
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(holding, first.node);
+    runFrames(1);  // the holder's is now the node's only reference
+    dispatcher->removeEventListenersForTarget(first.node);
+    touchDown(10, 10);
+    touchUp(10, 10);
+    EXPECT_TRUE(first.heard.empty());
+    EXPECT_EQ(second.heard, (std::vector<std::string>{"began", "ended"}));
 }
 
 class MenuTest : public larktest::EngineTest {

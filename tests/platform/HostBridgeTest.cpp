@@ -11,6 +11,7 @@
 #include "engine/services/TaskQueue.h"
 #include "engine/services/jni/JniHelper.h"
 #include "engine/ui/MessageBox.h"
+#include "game/coins/FreeCoinLayer.h"
 #include "game/record/GameData.h"
 #include "platform/AdmobHelper.h"
 #include "platform/SDKInterfaceJNI.h"
@@ -308,6 +309,36 @@ TEST_F(HostBridgeTest, ScriptMessageKeepsEmojiOnTheWayThroughJava) {
     ASSERT_TRUE(boxes().isShowing());
     EXPECT_EQ(boxes().current()->getMessage(), "Hi 😀");
     EXPECT_EQ(boxes().current()->getTitle(), "Ω");
+}
+
+// The desktop host answers the free-coins dialog as a real one would: the fan page, the
+// share sheet and the store pages are recorded and open nothing; the titles named with
+// --installed are paid at the close.
+TEST_F(HostBridgeTest, FreeCoinsSettleAgainstTheHostsInstalledTitles) {
+    configureHost({"--installed", "Fennick,Corvane"});
+    useAssetRoot(LARKSPAN_ASSET_DIR);
+    const std::vector<std::string> methods = {"LikeOnFB", "ShareOnAndroid",
+                                              "DownloadProjectDunmere", "IsDownloadProjectFennick",
+                                              "IsDownloadProjectCorvane"};
+    std::vector<int> before;  // the host counts every call of its run
+    before.reserve(methods.size());
+    for (const std::string& method : methods)
+        before.push_back(hostCallCount(method));
+    FreeCoinLayer* dialog = FreeCoinLayer::CreateLayer();
+    ASSERT_NE(dialog, nullptr);
+    dialog->retain();
+    dialog->menuOnBtnLike(nullptr);
+    dialog->menuOnBtnShare(nullptr);
+    dialog->menuOnBtnDownload(nullptr, 0);
+    dialog->menuOnBtnClose(nullptr);
+    dialog->release();
+    for (std::size_t i = 0; i < methods.size(); ++i)
+        EXPECT_EQ(hostCallCount(methods[i]) - before[i], 1) << methods[i];
+    EXPECT_EQ(data().getUserCoin(), 300 + 150 + 50 + 2 * 150);
+    EXPECT_EQ(
+        closeAllBoxes(),
+        (std::vector<std::string>{"粉絲團按讚, 恭喜獲得150金幣", "分享遊戲給朋友, 恭喜獲得50金幣",
+                                  "下載Fennick, 恭喜獲得150金幣", "下載Corvane, 恭喜獲得150金幣"}));
 }
 
 }  // namespace

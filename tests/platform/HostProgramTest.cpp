@@ -80,6 +80,36 @@ TEST_F(HostProgramTest, PayThroughTheHostIsStoredShownAndSurvivesTheRun) {
     EXPECT_NE(second.find(R"("text":"恭喜獲得60000金幣")"), std::string::npos) << second;
 }
 
+// The title's free-coins dialog through the Java host: like, share and a store page reach the
+// host and open nothing; the title named with --installed is paid at the close.
+TEST_F(HostProgramTest, FreeCoinsThroughTheHostPayWhatItReports) {
+    // Script points are in the design space, y up: the panel's share button, then the like,
+    // share and first store rows, then the close button.
+    const std::string script =
+        "wait 2\ntap 636 74\nwait 0.2\ntap 360 937\ntap 360 823\ntap 360 709\n"
+        "tap 627 1049\nwait 0.2\nok\nok\nok\nframes 2\n";
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, script, "--now 2027-03-05T10:00:00 --installed Fennick"),
+              0)
+        << readFile(path("stderr.txt"));
+    EXPECT_EQ(storedCoins(), 300 + 150 + 50 + 150);
+    const std::string log = events();
+    std::size_t at = 0;
+    for (const char* expected :
+         {R"("method":"LikeOnFB","signature":"()V","found":true)",
+          R"("method":"ShareOnAndroid","signature":"()V","found":true)",
+          R"("method":"DownloadProjectDunmere","signature":"()V","found":true)",
+          R"("method":"IsDownloadProjectFennick","signature":"()I","found":true)",
+          R"("text":"粉絲團按讚, 恭喜獲得150金幣")", R"("text":"分享遊戲給朋友, 恭喜獲得50金幣")",
+          R"("text":"下載Fennick, 恭喜獲得150金幣")"}) {
+        at = log.find(expected, at);
+        ASSERT_NE(at, std::string::npos) << expected << "\n" << log;
+    }
+    const std::string host = readFile(path("stderr.txt"));
+    for (const char* call : {"I/host: LikeOnFB", "I/host: ShareOnAndroid",
+                             "I/host: DownloadProjectDunmere", "I/host: IsDownloadProjectCorvane"})
+        EXPECT_NE(host.find(call), std::string::npos) << call;
+}
+
 TEST_F(HostProgramTest, APurchaseDeliveredInTheBackgroundIsKeptAndConfirmed) {
     // Nothing is drawn in the background, and the run ends before the game comes back.
     ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 2\nbackground\npay 945\nwait 1\nquit\n"), 0)

@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
+#include "engine/glue/Desktop.h"
 #include "engine/services/Audio.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/FrameCalendar.h"
 #include "engine/services/KeyValueStore.h"
 
 namespace larktest {
@@ -85,6 +87,18 @@ void EngineTest::TearDown() {
 
 void EngineTest::useAssetRoot(const fs::path& root) {
     lark::FileUtils::getInstance().setAssetRoot(root.string());
+}
+
+std::int64_t EngineTest::instantOf(const std::string& when) {
+    lark::DesktopOptions options;
+    std::string error;
+    const bool parsed = lark::parseDesktopOptions({"--now", when}, options, error);
+    EXPECT_TRUE(parsed && options.now) << when << ": " << error;
+    return options.now.value_or(0);
+}
+
+void EngineTest::setNow(const std::string& when) {
+    director().setCalendar(std::make_unique<lark::FrameCalendar>(instantOf(when), &clock_));
 }
 
 void EngineTest::runFrames(int count) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,6 +45,13 @@ class EngineTest : public ::testing::Test {
     void useAssetRoot(const std::filesystem::path& root);
     const std::filesystem::path& assets() const { return assets_.path(); }
     const std::filesystem::path& dataDir() const { return data_.path(); }
+
+    /// Sets the wall clock as the desktop program's `--now WHEN` does (a local date and time,
+    /// YYYY-MM-DDTHH:MM:SS); it then runs with the virtual frame clock. Fails the test for a
+    /// date the option refuses.
+    void setNow(const std::string& when);
+    /// The instant `--now WHEN` stands for.
+    static std::int64_t instantOf(const std::string& when);
 
     void runFrames(int count);
     /// Runs frames for this many seconds of virtual time at 60 frames per second.

@@ -49,6 +49,53 @@ TEST(TextsTest, StageTitlePrefixFollowsLanguageAndZone) {
         EXPECT_EQ(stageTitlePrefix(c.language, c.zone), c.prefix) << c.language << c.zone;
 }
 
+TEST(TextsTest, FreeCoinRowLabelsFollowTheLanguageAndRow) {
+    const struct {
+        const char* language;
+        int row;
+        const char* label;
+    } cases[] = {
+        {"TW", 0, "按讚"},     {"CN", 0, "按赞"},  {"EN", 0, "Like"}, {"TW", 1, "每日分享"},
+        {"CN", 1, "每日分享"}, {"EN", 1, "Share"}, {"TW", 2, "下載"}, {"CN", 4, "下载"},
+        {"EN", 6, "Download"}, {"EN", 7, ""},      {"EN", -1, ""},    {"NONE", 0, ""},
+        {"en", 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(freeCoinRowLabel(c.language, c.row), c.label) << c.language << c.row;
+}
+
+TEST(TextsTest, FreeCoinRewardBoxesFollowTheLanguage) {
+    struct Case {
+        std::optional<BoxText> message;
+        const char* text;  // null: no box
+        const char* title;
+    };
+    const Case cases[] = {
+        {likeRewardMessage("TW"), "粉絲團按讚, 恭喜獲得150金幣", "訊息"},
+        {likeRewardMessage("CN"), "粉丝团按赞, 恭喜获得150金币", "讯息"},
+        {likeRewardMessage("EN"), "Like our fan club and receive 150 gold", "Message"},
+        {shareRewardMessage("TW"), "分享遊戲給朋友, 恭喜獲得50金幣", "訊息"},
+        {shareRewardMessage("CN"), "分享游戏给朋友, 恭喜获得50金币", "讯息"},
+        {shareRewardMessage("EN"), "You have received 50 coins for share on Facebook", "Message"},
+        {installRewardMessage("Fennick", "TW"), "下載Fennick, 恭喜獲得150金幣", "訊息"},
+        {installRewardMessage("Corvane", "CN"), "下载Corvane, 恭喜获得150金币", "讯息"},
+        {installRewardMessage("Dunmere", "EN"), "You have received 150 coins for download Dunmere",
+         "Message"},
+        {likeRewardMessage("NONE"), nullptr, nullptr},
+        {shareRewardMessage("cn"), nullptr, nullptr},
+        {installRewardMessage("Elsket", ""), nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.text == nullptr) {
+            EXPECT_FALSE(c.message);
+            continue;
+        }
+        ASSERT_TRUE(c.message) << c.text;
+        EXPECT_EQ(c.message->text, c.text);
+        EXPECT_EQ(c.message->title, c.title);
+    }
+}
+
 TEST(TextsTest, TooFewCoinsAndTheRateRequestFollowTheLanguage) {
     const struct {
         const char* language;
