@@ -118,15 +118,16 @@ void DesktopRunner::frame() {
         director->handleInput(event);
     if (options_.headless) {
         virtualClock_.advance(director->getAnimationInterval());
-    } else if (!backend_->window->pacedByDisplay()) {
-        // Sleep to the next frame boundary instead of spinning.
+    } else if (!backend_->window->pacedByDisplay() || !lastFramePresented_) {
+        // Sleep to the next frame boundary instead of spinning; a frame that presented
+        // nothing was not held back by the display either.
         const double now = SteadyClock().now();
         if (nextFrameAt_ > now) {
             std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
         }
         nextFrameAt_ = std::max(now, nextFrameAt_) + director->getAnimationInterval();
     }
-    director->drawFrame();
+    lastFramePresented_ = director->drawFrame();
     ++framesRun_;
 }
 
