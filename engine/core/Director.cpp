@@ -114,6 +114,8 @@ void Director::replaceScene(Scene* scene) {
     // screen that is already leaving (a second tap, Back in the same frame).
     if (next_ != nullptr) {
         log("director", "a scene change is already waiting for the next frame; ignored");
+        // Its actions and timers, started while it was built, would hold it for good.
+        scene->cleanup();
         return;
     }
     scene->retain();

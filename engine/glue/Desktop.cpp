@@ -167,6 +167,16 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
                                              : Kind::TouchUp;
         injectTouch(static_cast<int>(kind), n[0], n[1], kScriptTouchId);
         frames(1);
+    } else if (c.name == "press") {
+        // A tap where the picture is shown, as a player finds a button by its look.
+        if (const auto at = findPictureCentre(director->getRunningScene(), c.rest)) {
+            injectTouch(static_cast<int>(Kind::TouchDown), at->x, at->y, kScriptTouchId);
+            frames(1);
+            injectTouch(static_cast<int>(Kind::TouchUp), at->x, at->y, kScriptTouchId);
+        } else {
+            log("script", "line " + std::to_string(c.line) + ": nothing shows " + c.rest);
+        }
+        frames(1);
     } else if (c.name == "cancel") {
         injectTouch(static_cast<int>(Kind::TouchCancel), 0, 0, kScriptTouchId);
         frames(1);

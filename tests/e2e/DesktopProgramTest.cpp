@@ -218,6 +218,20 @@ TEST_F(DesktopProgramTest, FirstStageIsClearedByHandAndLeadsToTheSecond) {
     EXPECT_NE(after.find(R"("text":"簡單:2")"), std::string::npos);
 }
 
+TEST_F(DesktopProgramTest, PressTapsWhereAPictureIsShownAndSaysWhenNothingShowsIt) {
+    larktest::writeTextFile(dir_.path() / "s.txt",
+                            "frames 3\npress images/MusicBtnOn.png\npress images/NoSuch.png\n"
+                            "press images/MusicBtnOn.png\nframes 1\n");
+    ASSERT_EQ(runProgram(common() + " --stage 1:1 --script " + (dir_.path() / "s.txt").string()),
+              0);
+    const std::string log = events();
+    // The second press finds no "on" picture: the button shows "off" by then.
+    EXPECT_NE(log.find(R"("type":"store","key":"isMusicOn","value":0)"), std::string::npos) << log;
+    EXPECT_EQ(log.find(R"("type":"store","key":"isMusicOn","value":1)"), std::string::npos) << log;
+    EXPECT_NE(log.find("line 3: nothing shows images/NoSuch.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("line 4: nothing shows images/MusicBtnOn.png"), std::string::npos) << log;
+}
+
 namespace {
 
 /// The names of the scenes shown, in order, from an event log.

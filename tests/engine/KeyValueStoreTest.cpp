@@ -132,6 +132,31 @@ TEST_F(KeyValueStoreTest, WritesWaitForFlushAndKeepTheirTypes) {
     EXPECT_EQ(rawRow("Language"), (std::pair<std::string, std::string>{"text", "EN"}));
 }
 
+TEST_F(KeyValueStoreTest, WritesAreLoggedAsStoredOnlyOnceOnDisk) {
+    lark::EventLog& log = lark::EventLog::getInstance();
+    log.setKeepInMemory(true);
+    log.setFrame(0);
+    log.clear();
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    store().setIntegerForKey("iUserCoin", 1245);
+    store().setStringForKey("Language", "EN");
+    EXPECT_TRUE(log.eventsOfType("store").empty()) << "nothing is on disk before the flush";
+    ASSERT_TRUE(store().flush());
+    const auto stored = log.eventsOfType("store");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].toJson(), R"({"frame":0,"type":"store","key":"Language","value":"EN"})");
+    EXPECT_EQ(stored[1].toJson(), R"({"frame":0,"type":"store","key":"iUserCoin","value":1245})");
+    EXPECT_EQ(rawRow("iUserCoin").second, "1245");
+
+    // A store kept in memory only has nothing on disk to report.
+    log.clear();
+    larktest::writeTextFile(dir_.path() / "not-a-folder", "x");
+    store().open((dir_.path() / "not-a-folder").string());
+    store().setIntegerForKey("iUserCoin", 300);
+    store().flush();
+    EXPECT_TRUE(log.eventsOfType("store").empty());
+}
+
 TEST_F(KeyValueStoreTest, ValuesSurviveReopening) {
     ASSERT_TRUE(store().open(dir_.path().string()));
     store().setIntegerForKey("isMusicOn", 0);
