@@ -1,13 +1,24 @@
 // The desktop program without a Java host: the engine's glue calls the native entry point
-// directly, as the host would, and runs the frame loop.
+// directly, as the host would, and runs the frame loop. With --stand-in-host its scripts'
+// "pay" and "message" arrive from a thread of their own, as the host's would; without it
+// they are skipped, as every host method is.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/DesktopMain.h"
+#include "app/StandInHost.h"
 #include "platform/GameStart.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return runDesktopProgram(args, [](lark::DesktopRunner&) { larkspan_app_init(); });
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto standIn = std::remove(args.begin(), args.end(), std::string("--stand-in-host"));
+    const bool withStandIn = standIn != args.end();
+    args.erase(standIn, args.end());
+    return runDesktopProgram(args, [withStandIn](lark::DesktopRunner& runner) {
+        larkspan_app_init();
+        if (withStandIn)
+            registerStandInHostCommands(runner);
+    });
 }

@@ -1,9 +1,10 @@
 #include "BoardImages.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include "engine/backends/sdl/PngFile.h"
 
 namespace benchsdl {
 
@@ -18,7 +19,7 @@ std::string writeImage(const std::filesystem::path& path, int w, int h, PixelFn 
         for (int x = 0; x < w; ++x)
             row[x] = pixel(x, y, w, h);
     }
-    IMG_SavePNG(s, path.c_str());
+    lark::writePng(s, path.string());
     SDL_FreeSurface(s);
     return path.string();
 }

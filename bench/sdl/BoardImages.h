@@ -16,7 +16,7 @@ struct BoardImages {
     std::string piece;       // 140 x 210 (two by three cells at 70), with transparent parts
 };
 
-/// Writes the images (SDL must not be needed beyond SDL_image's PNG writer).
+/// Writes the images (SDL must not be needed beyond the backend's PNG writer).
 BoardImages writeBoardImages();
 
 /// The ten label texts, in all three languages.

@@ -1,9 +1,9 @@
 // One frame of a typical board (background, 120 cells, 30 turned pieces, 10 labels) on the
 // software renderer: through our Renderer, through the engine's node tree, and issued
-// straight to SDL, so the cost of our layers shows as a ratio.
+// straight to SDL, so the cost of our layers shows as a ratio; and a frame of the node tree
+// with nothing changed, which draws nothing. Ratios come from ten interleaved repetitions.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "BoardImages.h"
+#include "RatioReporter.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -162,7 +164,7 @@ void BM_BoardFrame_OurRenderer(benchmark::State& state) {
     }
     reportMemory(state);
 }
-BENCHMARK(BM_BoardFrame_OurRenderer)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BoardFrame_OurRenderer)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 // ---- Straight SDL ----------------------------------------------------------------------
 
@@ -210,11 +212,9 @@ struct RawSdl {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
     SDL_Texture* load(const std::string& path) const {
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        SDL_Surface* native = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* native = lark::readPng(path);
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, native);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(raw);
         SDL_FreeSurface(native);
         return t;
     }
@@ -262,7 +262,7 @@ void BM_BoardFrame_RawSdlCopy(benchmark::State& state) {
     }
     reportMemory(state);
 }
-BENCHMARK(BM_BoardFrame_RawSdlCopy)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BoardFrame_RawSdlCopy)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 // The same board as triangles through SDL_RenderGeometry, quarter turns nudged so SDL does
 // not copy them mirrored: what drawing every quad as geometry would cost.
@@ -301,11 +301,13 @@ void BM_BoardFrame_RawSdlGeometry(benchmark::State& state) {
     }
     reportMemory(state);
 }
-BENCHMARK(BM_BoardFrame_RawSdlGeometry)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BoardFrame_RawSdlGeometry)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 // ---- The engine's node tree --------------------------------------------------------------
 
-void BM_BoardFrame_EngineNodes(benchmark::State& state) {
+// The board as nodes of a running scene, on a virtual clock. `everyFrameChanged`: each frame
+// is drawn in full as if something had moved; else nothing changes after the first.
+void runEngineNodes(benchmark::State& state, bool everyFrameChanged) {
     EventLog::getInstance().setKeepInMemory(false);
     auto backend = headlessBackend(state);
     if (!backend) {
@@ -335,54 +337,43 @@ void BM_BoardFrame_EngineNodes(benchmark::State& state) {
         label->setPosition(layout().labelCentres[i]);
         scene->addChild(label);
     }
+    clock.advance(1.0 / 60);
+    director->drawFrame();
     for (auto _ : state) {
+        if (everyFrameChanged)
+            director->notePictureChanged();
         clock.advance(1.0 / 60);
         director->drawFrame();
     }
     reportMemory(state);
     Director::destroyInstance();
 }
-BENCHMARK(BM_BoardFrame_EngineNodes)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// Prints the ratios of our layers to straight SDL after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                // Names carry their settings ("/min_time:1.000"); the ratios use the bare name.
-                const std::string name = run.benchmark_name();
-                times_[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const {
-        const auto ratio = [&](const char* ours, const char* raw) {
-            const auto a = times_.find(ours);
-            const auto b = times_.find(raw);
-            if (a == times_.end() || b == times_.end() || b->second <= 0)
-                return;
-            std::printf("%-30s / %-30s = %.3f\n", ours, raw, a->second / b->second);
-        };
-        // Ours against straight SDL; the last line shows why quads become copies.
-        ratio("BM_BoardFrame_OurRenderer", "BM_BoardFrame_RawSdlCopy");
-        ratio("BM_BoardFrame_EngineNodes", "BM_BoardFrame_RawSdlCopy");
-        ratio("BM_BoardFrame_EngineNodes", "BM_BoardFrame_OurRenderer");
-        ratio("BM_BoardFrame_RawSdlGeometry", "BM_BoardFrame_RawSdlCopy");
-    }
+void BM_BoardFrame_EngineNodes(benchmark::State& state) {
+    runEngineNodes(state, true);
+}
+BENCHMARK(BM_BoardFrame_EngineNodes)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
-  private:
-    std::map<std::string, double> times_;
-};
+// Timers, actions, the main thread's queue and the pool still run; nothing is drawn.
+void BM_IdleFrame_EngineNodes(benchmark::State& state) {
+    runEngineNodes(state, false);
+}
+BENCHMARK(BM_IdleFrame_EngineNodes)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    std::vector<char*> args = benchsdl::withRepetitions(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    benchsdl::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    // Ours against straight SDL; then why quads become copies; then a still frame.
+    reporter.printRatio("BM_BoardFrame_OurRenderer", "BM_BoardFrame_RawSdlCopy");
+    reporter.printRatio("BM_BoardFrame_EngineNodes", "BM_BoardFrame_RawSdlCopy");
+    reporter.printRatio("BM_BoardFrame_EngineNodes", "BM_BoardFrame_OurRenderer");
+    reporter.printRatio("BM_BoardFrame_RawSdlGeometry", "BM_BoardFrame_RawSdlCopy");
+    reporter.printRatio("BM_IdleFrame_EngineNodes", "BM_BoardFrame_EngineNodes");
     std::filesystem::remove_all(images().dir);
     benchmark::Shutdown();
     return 0;

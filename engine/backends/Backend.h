@@ -51,11 +51,29 @@ class Renderer {
     virtual TextureId renderText(const std::string& text, const std::string& fontFile, float size,
                                  Color3B color, int* width, int* height) = 0;
     virtual void releaseTexture(TextureId texture) = 0;
-    /// Starts a frame cleared to black.
+    /// Starts a frame cleared to black (a frame whose first draw covers the screen opaquely
+    /// may skip the clear).
     virtual void beginFrame() = 0;
     virtual void drawQuad(TextureId texture, const TexturedQuad& quad) = 0;
     /// Ends and presents the frame.
     virtual void endFrame() = 0;
+
+    /// A canvas: an offscreen picture at the output's own resolution, for a part of the
+    /// frame that rarely changes. Returns 0 when this renderer has none; releaseTexture
+    /// frees it.
+    virtual TextureId createCanvas() = 0;
+    /// Sends the draws that follow into the canvas, sized to the output as it is now and
+    /// cleared to transparent, until endCanvas. Only inside a frame; canvases do not nest.
+    /// False when it cannot (another canvas open, no offscreen targets): draws then go to
+    /// the frame, and endCanvas must not be called.
+    virtual bool beginCanvas(TextureId canvas) = 0;
+    virtual void endCanvas() = 0;
+    /// True while the canvas holds a picture drawn at the output's current size.
+    virtual bool isCanvasCurrent(TextureId canvas) const = 0;
+    /// Copies the canvas over the whole frame, pixel for pixel; `opaque` copies it without
+    /// blending (its picture covers the screen).
+    virtual void drawCanvas(TextureId canvas, bool opaque) = 0;
+
     /// Writes the last finished frame as a PNG of the design size. False when this renderer
     /// keeps no pixels or the file cannot be written.
     virtual bool saveScreenshot(const std::string& path) = 0;
@@ -66,7 +84,18 @@ enum class KeyCode { Back, Menu, Other };
 
 /// One input event, already in design space.
 struct InputEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, Quit, FocusLost };
+    /// Exposed: the window was uncovered, resized or lost its picture, so it must be drawn.
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        KeyDown,
+        KeyUp,
+        Quit,
+        FocusLost,
+        Exposed
+    };
     Kind kind = Kind::Quit;
     int touchId = 0;
     Vec2 position;

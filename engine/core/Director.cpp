@@ -95,6 +95,7 @@ void Director::setOverlay(std::unique_ptr<Overlay> overlay) {
     if (overlay_ != nullptr)
         overlay_->clear();
     overlay_ = std::move(overlay);
+    notePictureChanged();
 }
 
 void Director::setClock(const Clock* clock) {
@@ -113,6 +114,8 @@ void Director::replaceScene(Scene* scene) {
     // screen that is already leaving (a second tap, Back in the same frame).
     if (next_ != nullptr) {
         log("director", "a scene change is already waiting for the next frame; ignored");
+        // Its actions and timers, started while it was built, would hold it for good.
+        scene->cleanup();
         return;
     }
     scene->retain();
@@ -121,7 +124,8 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::startAnimation() {
     animating_ = true;
-    lastTime_ = -1;  // the time spent stopped is not played back
+    lastTime_ = -1;        // the time spent stopped is not played back
+    notePictureChanged();  // the window may have lost its picture meanwhile
 }
 
 void Director::swapScene() {
@@ -134,6 +138,7 @@ void Director::swapScene() {
         running_->release();
     }
     running_ = incoming;
+    notePictureChanged();
     running_->onEnter();
     const auto& children = running_->getChildren();
     const std::string name =
@@ -148,15 +153,15 @@ void Director::runPostedTasks() {
         mainThreadTasks().runPending();
 }
 
-void Director::drawFrame() {
+bool Director::drawFrame() {
     if (ended_)
-        return;
+        return false;
     if (!animating_) {
         // In the background nothing is drawn and no time passes, but what the host delivers
         // is still taken in.
         mainThreadTasks().runPending();
         AutoreleasePool::getInstance().drain();
-        return;
+        return false;
     }
     ++frames_;
     EventLog::getInstance().setFrame(frames_);
@@ -169,15 +174,23 @@ void Director::drawFrame() {
     mainThreadTasks().runPending();
     scheduler_.tick(dt);
 
-    if (renderer_ != nullptr) {
+    // A still picture is neither drawn nor presented again; everything above still ran.
+    const bool draw = renderer_ != nullptr &&
+                      (pictureChanges_ != presentedChanges_ || renderer_ != presentedWith_);
+    if (draw) {
         renderer_->beginFrame();
         if (running_ != nullptr)
             running_->visit(renderer_, {});
         if (overlay_ != nullptr)
             overlay_->visit(renderer_);
         renderer_->endFrame();
+        // Taken after drawing: what changed while drawing (a label's first render) is drawn.
+        presentedChanges_ = pictureChanges_;
+        presentedWith_ = renderer_;
+        ++presentedFrames_;
     }
     AutoreleasePool::getInstance().drain();
+    return draw;
 }
 
 void Director::handleInput(const InputEvent& event) {
@@ -209,6 +222,9 @@ void Director::handleInput(const InputEvent& event) {
             return;
         case Kind::FocusLost:
             dispatcher_.cancelAllTouches();
+            return;
+        case Kind::Exposed:
+            notePictureChanged();
             return;
         case Kind::Quit:
             end();

@@ -60,16 +60,27 @@ class Director {
     void setCalendar(std::unique_ptr<Calendar> calendar);
 
     /// Where frames are drawn; null draws nothing.
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer) {
+        renderer_ = renderer;
+        notePictureChanged();
+    }
     Renderer* getRenderer() const { return renderer_; }
     /// The clock frames are measured on (not owned); a steady clock by default.
     void setClock(const Clock* clock);
 
-    /// Runs one frame: scene swap, the main thread's posted tasks, timers and actions,
-    /// drawing, pool drain. Stopped (in the background), it only runs the posted tasks.
-    void drawFrame();
+    /// Runs one frame: scene swap, the main thread's posted tasks, timers and actions, then
+    /// drawing and presenting when the picture may have changed, then the pool drain.
+    /// Stopped (in the background), it only runs the posted tasks. Returns true when it
+    /// presented a picture.
+    bool drawFrame();
     /// Runs the main thread's posted tasks, and those they post, until none is left.
     void runPostedTasks();
+    /// The picture may differ from the last one presented: the next frame draws. Nodes,
+    /// textures, labels and overlays call it when they change; the window when it is
+    /// uncovered or resized.
+    void notePictureChanged() { ++pictureChanges_; }
+    /// Frames that drew and presented a picture.
+    std::uint64_t getPresentedFrames() const { return presentedFrames_; }
     /// Delivers one input event: to the overlay while it shows, else to the scene.
     void handleInput(const InputEvent& event);
     std::uint64_t getTotalFrames() const { return frames_; }
@@ -95,6 +106,11 @@ class Director {
     double interval_ = 1.0 / 60;
     double lastTime_ = -1;
     std::uint64_t frames_ = 0;
+    std::uint64_t presentedFrames_ = 0;
+    // Counts changes to the picture; the frame draws when it moved since the last present.
+    std::uint64_t pictureChanges_ = 1;  // the first frame always draws
+    std::uint64_t presentedChanges_ = 0;
+    Renderer* presentedWith_ = nullptr;
     bool displayStats_ = false;
     bool animating_ = true;
     bool ended_ = false;

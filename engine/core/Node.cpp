@@ -49,6 +49,31 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
+void Node::markChanged() {
+    if (Director::hasInstance())
+        Director::getInstance()->notePictureChanged();
+    // Every canvas above that holds this node's picture must be drawn again.
+    for (const Node* n = this; n->parent_ != nullptr; n = n->parent_) {
+        if (n->still_)
+            n->parent_->stillStale_ = true;
+    }
+}
+
+void Node::setStill(bool still) {
+    if (still == still_)
+        return;
+    if (parent_ != nullptr) {
+        parent_->stillChildren_ += still ? 1 : -1;
+        parent_->stillStale_ = true;
+    }
+    still_ = still;
+    markChanged();
+}
+
+int Node::getStillRedrawCount() const {
+    return stillCanvas_ != nullptr ? stillCanvas_->redraws() : 0;
+}
+
 void Node::setLocalZOrder(int z) {
     if (z == z_)
         return;
@@ -59,6 +84,7 @@ void Node::setLocalZOrder(int z) {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_->insertSorted(this);
+    markChanged();
 }
 
 void Node::addChild(Node* child) {
@@ -78,6 +104,9 @@ void Node::addChild(Node* child, int z, int tag) {
     child->arrival_ = nextArrival();
     child->parent_ = this;
     insertSorted(child);
+    if (child->still_)
+        ++stillChildren_;
+    child->markChanged();
     if (running_)
         child->onEnter();
 }
@@ -105,6 +134,9 @@ void Node::detachChild(Node* child, bool cleanup) {
         child->onExit();
     if (cleanup)
         child->cleanup();
+    child->markChanged();
+    if (child->still_)
+        --stillChildren_;
     child->parent_ = nullptr;
     children_.erase(std::find(children_.begin(), children_.end(), child));
     child->release();
@@ -247,12 +279,32 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
     if (!visible_)
         return;
     const AffineTransform world = parentToWorld.after(getNodeToParentTransform());
+    if (stillChildren_ > 0 && renderer != nullptr)
+        drawStillChildren(renderer, world);
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i)
-        children_[i]->visit(renderer, world);
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) {
+        if (!children_[i]->still_)
+            children_[i]->visit(renderer, world);
+    }
     draw(renderer, world);
-    for (; i < children_.size(); ++i)
-        children_[i]->visit(renderer, world);
+    for (; i < children_.size(); ++i) {
+        if (!children_[i]->still_)
+            children_[i]->visit(renderer, world);
+    }
+}
+
+void Node::drawStillChildren(Renderer* renderer, const AffineTransform& world) {
+    if (stillCanvas_ == nullptr)
+        stillCanvas_ = std::make_unique<CanvasCache>();
+    const bool kept = stillCanvas_->draw(renderer, world, stillStale_, stillOpaque_, [&] {
+        for (Node* child : children_) {
+            if (child->still_)
+                child->visit(renderer, world);
+        }
+    });
+    // Cleared after drawing: a label rendering its text while drawn marks it stale.
+    if (kept)
+        stillStale_ = false;
 }
 
 std::string Node::getClassName() const {

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/CanvasCache.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
@@ -23,34 +25,37 @@ class Node : public Ref {
     static Node* create();
     virtual bool init() { return true; }
 
-    void setPosition(Vec2 position) { position_ = position; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 position) { change(position_, position); }
+    void setPosition(float x, float y) { change(position_, Vec2{x, y}); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     /// Which point of the content sits at the position, as fractions of the content size.
-    void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+    void setAnchorPoint(Vec2 anchor) { change(anchor_, anchor); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    void setContentSize(Size size) { contentSize_ = size; }
+    void setContentSize(Size size) { change(contentSize_, size); }
     Size getContentSize() const { return contentSize_; }
     /// Rotation in degrees, clockwise.
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { change(rotation_, degrees); }
     float getRotation() const { return rotation_; }
-    void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-    void setScaleX(float scale) { scaleX_ = scale; }
-    void setScaleY(float scale) { scaleY_ = scale; }
+    void setScale(float scale) {
+        change(scaleX_, scale);
+        change(scaleY_, scale);
+    }
+    void setScaleX(float scale) { change(scaleX_, scale); }
+    void setScaleY(float scale) { change(scaleY_, scale); }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     /// Mirrors the node's own picture (not its children).
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) { change(flippedX_, flipped); }
+    void setFlippedY(bool flipped) { change(flippedY_, flipped); }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
-    void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    void setOpacity(std::uint8_t opacity) { change(opacity_, opacity); }
     std::uint8_t getOpacity() const { return opacity_; }
-    void setColor(Color3B color) { color_ = color; }
+    void setColor(Color3B color) { change(color_, color); }
     Color3B getColor() const { return color_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) { change(visible_, visible); }
     bool isVisible() const { return visible_; }
     /// True when this node and all its ancestors are visible.
     bool isVisibleInTree() const;
@@ -117,12 +122,37 @@ class Node : public Ref {
     virtual bool hasText() const { return false; }
     virtual std::string getText() const { return {}; }
 
+    /// Tells the engine this node's picture changed, so the next frame is drawn (the setters
+    /// call it; a node that draws something of its own calls it when that changes).
+    void markChanged();
+
+    /// A still node rarely changes (a board under moving pieces): its parent draws it, with
+    /// the parent's other still children, once into a canvas at the output's resolution and
+    /// copies that each frame beneath everything else the parent draws. The canvas is drawn
+    /// again only when a still child or a node under one changes, the parent moves, or the
+    /// output changes size.
+    void setStill(bool still);
+    bool isStill() const { return still_; }
+    /// Says this node's still children cover the screen with opaque pixels: their canvas is
+    /// copied without blending, and the frame need not be cleared under it.
+    void setStillChildrenOpaque(bool opaque) { stillOpaque_ = opaque; }
+    /// Times this node's still children were drawn into their canvas.
+    int getStillRedrawCount() const;
+
   protected:
     ~Node() override;
 
   private:
+    template <class T>
+    void change(T& field, T value) {
+        if (field == value)
+            return;
+        field = value;
+        markChanged();
+    }
     void insertSorted(Node* child);
     void detachChild(Node* child, bool cleanup);
+    void drawStillChildren(Renderer* renderer, const AffineTransform& world);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -136,6 +166,11 @@ class Node : public Ref {
     Color3B color_;
     bool visible_ = true;
     bool running_ = false;
+    bool still_ = false;
+    bool stillOpaque_ = false;
+    bool stillStale_ = false;  // a still child changed since their canvas was drawn
+    int stillChildren_ = 0;
+    std::unique_ptr<CanvasCache> stillCanvas_;
     int tag_ = -1;
     int z_ = 0;
     std::uint64_t arrival_ = 0;

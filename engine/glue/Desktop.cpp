@@ -118,15 +118,16 @@ void DesktopRunner::frame() {
         director->handleInput(event);
     if (options_.headless) {
         virtualClock_.advance(director->getAnimationInterval());
-    } else if (!backend_->window->pacedByDisplay()) {
-        // Sleep to the next frame boundary instead of spinning.
+    } else if (!backend_->window->pacedByDisplay() || !lastFramePresented_) {
+        // Sleep to the next frame boundary instead of spinning; a frame that presented
+        // nothing was not held back by the display either.
         const double now = SteadyClock().now();
         if (nextFrameAt_ > now) {
             std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
         }
         nextFrameAt_ = std::max(now, nextFrameAt_) + director->getAnimationInterval();
     }
-    director->drawFrame();
+    lastFramePresented_ = director->drawFrame();
     ++framesRun_;
 }
 
@@ -165,6 +166,16 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
                           : c.name == "move" ? Kind::TouchMove
                                              : Kind::TouchUp;
         injectTouch(static_cast<int>(kind), n[0], n[1], kScriptTouchId);
+        frames(1);
+    } else if (c.name == "press") {
+        // A tap where the picture is shown, as a player finds a button by its look.
+        if (const auto at = findPictureCentre(director->getRunningScene(), c.rest)) {
+            injectTouch(static_cast<int>(Kind::TouchDown), at->x, at->y, kScriptTouchId);
+            frames(1);
+            injectTouch(static_cast<int>(Kind::TouchUp), at->x, at->y, kScriptTouchId);
+        } else {
+            log("script", "line " + std::to_string(c.line) + ": nothing shows " + c.rest);
+        }
         frames(1);
     } else if (c.name == "cancel") {
         injectTouch(static_cast<int>(Kind::TouchCancel), 0, 0, kScriptTouchId);

@@ -53,6 +53,7 @@ class DesktopRunner {
     std::optional<Script> script_;
     long framesRun_ = 0;
     double nextFrameAt_ = 0;
+    bool lastFramePresented_ = true;
 };
 
 }  // namespace lark

@@ -70,7 +70,24 @@ void appendNode(std::string& out, const Node& node, const AffineTransform& paren
     out += "]}";
 }
 
+void findPicture(const Node& node, const std::string& image, std::optional<Vec2>& found) {
+    if (!node.isVisible())
+        return;
+    const Size size = node.getContentSize();
+    if (node.getImageName() == image)
+        found = node.convertToWorldSpace({size.width / 2, size.height / 2});
+    for (const Node* child : node.getChildren())
+        findPicture(*child, image, found);
+}
+
 }  // namespace
+
+std::optional<Vec2> findPictureCentre(const Node* scene, const std::string& image) {
+    std::optional<Vec2> found;
+    if (scene != nullptr)
+        findPicture(*scene, image, found);
+    return found;
+}
 
 std::string dumpSceneJson(const Node* scene, const MessageBox* box) {
     std::string out;

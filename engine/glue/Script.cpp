@@ -43,6 +43,7 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
         {"dump", kText},
         {"shot", kText},
         {"quit", kNone},
+        {"press", kText},  // a tap where a picture shows
     };
     return table;
 }

@@ -62,6 +62,7 @@ void Label::releaseTexture() {
 
 void Label::render() {
     releaseTexture();
+    markChanged();
     Renderer* renderer = Director::getInstance()->getRenderer();
     renderedWith_ = renderer;
     if (renderer == nullptr || fontMissing_ || text_.empty()) {

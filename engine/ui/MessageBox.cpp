@@ -10,6 +10,11 @@
 namespace lark {
 
 namespace {
+// The queue may outlive the director at exit.
+void pictureChanged() {
+    if (Director::hasInstance())
+        Director::getInstance()->notePictureChanged();
+}
 constexpr Size kPanel{600, 360};
 constexpr Size kButton{220, 80};
 }  // namespace
@@ -86,6 +91,7 @@ void MessageBoxQueue::openNext() {
     waiting_.pop_front();
     current_ = MessageBox::create(text, title);
     current_->retain();
+    pictureChanged();
     EventLog::getInstance().write("message_box", {{"title", title}, {"text", text}});
 }
 
@@ -94,6 +100,7 @@ void MessageBoxQueue::dismiss() {
         return;
     current_->release();
     current_ = nullptr;
+    pictureChanged();
     touchId_ = -1;
     pressedOnButton_ = false;
     EventLog::getInstance().write("message_box_closed");
@@ -129,8 +136,10 @@ void MessageBoxQueue::visit(Renderer* renderer) {
 
 void MessageBoxQueue::clear() {
     waiting_.clear();
-    if (current_ != nullptr)
+    if (current_ != nullptr) {
         current_->release();
+        pictureChanged();
+    }
     current_ = nullptr;
     touchId_ = -1;
 }

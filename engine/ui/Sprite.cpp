@@ -40,10 +40,13 @@ bool Sprite::setTexture(const std::string& file) {
     Texture2D* texture = Director::getInstance()->getTextureCache().addImage(file);
     if (texture == nullptr)
         return false;
-    texture->retain();
-    if (texture_ != nullptr)
-        texture_->release();
-    texture_ = texture;
+    if (texture != texture_) {
+        texture->retain();
+        if (texture_ != nullptr)
+            texture_->release();
+        texture_ = texture;
+        markChanged();
+    }
     setContentSize(
         {static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight())});
     return true;

@@ -14,6 +14,7 @@
 #include "game/content/Texts.h"
 #include "game/record/FreeCoins.h"
 #include "game/record/GameData.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
 
@@ -74,33 +75,27 @@ bool FreeCoinLayer::isOpen() {
 FreeCoinLayer* FreeCoinLayer::CreateLayer() {
     if (isOpen())
         return nullptr;
-    auto* layer = new FreeCoinLayer();
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<FreeCoinLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
     layer->InitLayer();
     return layer;
 }
 
 void FreeCoinLayer::InitLayer() {
     const std::string language = GameData::getInstance()->language;
-    auto bind = [this](void (FreeCoinLayer::*handler)(lark::Ref*)) {
-        return [this, handler](lark::Ref* sender) { (this->*handler)(sender); };
-    };
-    auto* backdrop =
-        buttonAt(0, 0, "images/FreeCoinLayer/FreeCoinDlg.png",
-                 "images/FreeCoinLayer/FreeCoinDlg.png", "", bind(&FreeCoinLayer::menuOnBtnNull));
+    auto* backdrop = buttonAt(0, 0, "images/FreeCoinLayer/FreeCoinDlg.png",
+                              "images/FreeCoinLayer/FreeCoinDlg.png", "",
+                              handlerOf(this, &FreeCoinLayer::menuOnBtnNull));
     if (auto* title = lark::Sprite::create("images/FreeCoinLayer/Title" + language + ".png")) {
         title->setPosition(fromCentre(0, 481));
         addChild(title, 2);
     }
-    auto* close =
-        buttonAt(267, 481, "images/FreeCoinLayer/MsgCloceBtn.png",
-                 "images/FreeCoinLayer/MsgCloceBtn.png", "", bind(&FreeCoinLayer::menuOnBtnClose));
-    likeButton = rewardButton(0, "LikeBtn", bind(&FreeCoinLayer::menuOnBtnLike));
-    shareButton = rewardButton(1, "ShareBtn", bind(&FreeCoinLayer::menuOnBtnShare));
+    auto* close = buttonAt(267, 481, "images/FreeCoinLayer/MsgCloceBtn.png",
+                           "images/FreeCoinLayer/MsgCloceBtn.png", "",
+                           handlerOf(this, &FreeCoinLayer::menuOnBtnClose));
+    likeButton = rewardButton(0, "LikeBtn", handlerOf(this, &FreeCoinLayer::menuOnBtnLike));
+    shareButton = rewardButton(1, "ShareBtn", handlerOf(this, &FreeCoinLayer::menuOnBtnShare));
     for (int i = 0; i < kInstallRows; ++i) {
         const std::string name =
             "Project" + std::string(kRowTitles[static_cast<std::size_t>(i)]) + "Btn";

@@ -44,12 +44,9 @@ MoreGameLayer::~MoreGameLayer() {
 }
 
 MoreGameLayer* MoreGameLayer::CreateLayer(MoreGameExits exits) {
-    auto* layer = new MoreGameLayer();
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<MoreGameLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
     layer->exits_ = std::move(exits);
     layer->InitLayer();
     return layer;

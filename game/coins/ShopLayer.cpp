@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "game/record/GameData.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
 
@@ -23,12 +24,9 @@ ShopLayer::~ShopLayer() {
 }
 
 ShopLayer* ShopLayer::createLayer() {
-    auto* layer = new ShopLayer();
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<ShopLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
     layer->LayerInit();
     return layer;
 }
@@ -40,14 +38,12 @@ ShopLayer* ShopLayer::getInstance() {
 void ShopLayer::LayerInit() {
     g_current = this;
     const std::string language = GameData::getInstance()->language;
-    auto bind = [this](void (ShopLayer::*handler)(lark::Ref*)) {
-        return [this, handler](lark::Ref* sender) { (this->*handler)(sender); };
-    };
 
     const std::string page = "images/ShopPage" + language + ".png";
-    auto* pageButton = buttonAt(0, 0, page, page, "", bind(&ShopLayer::menuCloseCallback));
+    auto* pageButton =
+        buttonAt(0, 0, page, page, "", handlerOf(this, &ShopLayer::menuCloseCallback));
     loadingCover = buttonAt(0, 0, "images/BlackPage.png", "images/BlackPage.png", "",
-                            bind(&ShopLayer::menuNull));
+                            handlerOf(this, &ShopLayer::menuNull));
     if (loadingCover != nullptr)
         loadingCover->setVisible(false);
     loadingLabel = lark::Label::createWithSystemFont("Loading...", "", 48);
@@ -57,7 +53,8 @@ void ShopLayer::LayerInit() {
     addChild(loadingLabel, 2);
 
     const std::string close = "images/CloseBtn" + language + ".png";
-    auto* closeButton = buttonAt(314, 478, close, close, "", bind(&ShopLayer::menuCloseCallback));
+    auto* closeButton =
+        buttonAt(314, 478, close, close, "", handlerOf(this, &ShopLayer::menuCloseCallback));
 
     struct Pack {
         const char* picture;
@@ -76,7 +73,8 @@ void ShopLayer::LayerInit() {
     // cover (while shown) over everything.
     std::vector<lark::MenuItem*> items = {pageButton, closeButton};
     for (const Pack& pack : packs)
-        items.push_back(buttonAt(0, pack.dy, pack.picture, pack.picture, "", bind(pack.handler)));
+        items.push_back(
+            buttonAt(0, pack.dy, pack.picture, pack.picture, "", handlerOf(this, pack.handler)));
     items.push_back(loadingCover);
     auto* menu = lark::Menu::createWithArray(items);
     menu->setPosition(0, 0);

@@ -7,6 +7,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
 #include "game/record/GameData.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
 
@@ -26,13 +27,10 @@ lark::Action* pulse() {
 }  // namespace
 
 FinishLayer* FinishLayer::CreateLayer(std::function<void()> toZoneSelection) {
-    auto* layer = new FinishLayer();
-    layer->toZoneSelection_ = std::move(toZoneSelection);
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<FinishLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
+    layer->toZoneSelection_ = std::move(toZoneSelection);
     layer->InitLayer();
     return layer;
 }
@@ -70,8 +68,8 @@ void FinishLayer::InitLayer() {
         addChild(title, 2);
     }
     const std::string button = "images/FinishLayer/BackBtn" + language + ".png";
-    if (auto* back = buttonAt(0, -72, button, button, "",
-                              [this](lark::Ref* sender) { menuOnBtnClose(sender); })) {
+    if (auto* back =
+            buttonAt(0, -72, button, button, "", handlerOf(this, &FinishLayer::menuOnBtnClose))) {
         auto* menu = lark::Menu::create({back});
         menu->setPosition(0, 0);
         addChild(menu, 1);

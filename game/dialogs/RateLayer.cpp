@@ -6,16 +6,14 @@
 #include "engine/ui/Sprite.h"
 #include "game/content/Texts.h"
 #include "game/record/GameData.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
 
 RateLayer* RateLayer::CreateLayer() {
-    auto* layer = new RateLayer();
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<RateLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
     layer->InitLayer();
     return layer;
 }
@@ -34,13 +32,11 @@ void RateLayer::InitLayer() {
         request->setPosition(fromCentre(0, -133));
         addChild(request, 0);
     }
-    auto bind = [this](void (RateLayer::*handler)(lark::Ref*)) {
-        return [this, handler](lark::Ref* sender) { (this->*handler)(sender); };
-    };
-    auto* close = buttonAt(289, 249, "images/RateLayer/CloseBtn.png",
-                           "images/RateLayer/CloseBtn.png", "", bind(&RateLayer::menuOnBtnClose));
+    auto* close =
+        buttonAt(289, 249, "images/RateLayer/CloseBtn.png", "images/RateLayer/CloseBtn.png", "",
+                 handlerOf(this, &RateLayer::menuOnBtnClose));
     auto* go = buttonAt(61, -12, "images/RateLayer/GoBtn.png", "images/RateLayer/GoBtn.png", "",
-                        bind(&RateLayer::menuOnBtnRate));
+                        handlerOf(this, &RateLayer::menuOnBtnRate));
     auto* menu = lark::Menu::create({close, go});
     menu->setPosition(0, 0);
     addChild(menu, 1);

@@ -6,6 +6,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
 #include "game/record/GameData.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
 
@@ -25,27 +26,22 @@ struct StarPlace {
 }  // namespace
 
 ResultLayer* ResultLayer::CreateLayer(ResultListener* owner) {
-    auto* layer = new ResultLayer();
-    layer->owner_ = owner;
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<ResultLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
+    layer->owner_ = owner;
     layer->InitLayer();
     return layer;
 }
 
 void ResultLayer::InitLayer() {
     const std::string language = GameData::getInstance()->language;
-    auto bind = [this](void (ResultLayer::*handler)(lark::Ref*)) {
-        return [this, handler](lark::Ref* sender) { (this->*handler)(sender); };
-    };
     const std::string dialog = "images/ResultDlg" + language + ".png";
     // The backdrop takes the taps on the picture; the shield takes them when the picture
     // could not be loaded, so the board beneath stays out of reach either way.
     takeEveryTouch(this);
-    auto* backdrop = buttonAt(0, 0, dialog, dialog, "", bind(&ResultLayer::menuOnBtnNull));
+    auto* backdrop =
+        buttonAt(0, 0, dialog, dialog, "", handlerOf(this, &ResultLayer::menuOnBtnNull));
 
     if (auto* body = lark::Sprite::create("images/ResultBody.png")) {
         body->setPosition(fromCentre(137, -86));
@@ -75,9 +71,10 @@ void ResultLayer::InitLayer() {
         addChild(star, 2);
     }
     auto* next = buttonAt(150, -228, "images/NextBtn.png", "images/NextBtn.png", "",
-                          bind(&ResultLayer::menuOnBtnNextStage));
-    auto* back = buttonAt(-140, -228, "images/BackToChooseStageBtn.png",
-                          "images/BackToChooseStageBtn.png", "", bind(&ResultLayer::menuOnBtnBack));
+                          handlerOf(this, &ResultLayer::menuOnBtnNextStage));
+    auto* back =
+        buttonAt(-140, -228, "images/BackToChooseStageBtn.png", "images/BackToChooseStageBtn.png",
+                 "", handlerOf(this, &ResultLayer::menuOnBtnBack));
     auto* menu = lark::Menu::create({backdrop, next, back});
     menu->setPosition(0, 0);
     addChild(menu, 1);

@@ -8,7 +8,9 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
 #include "game/record/GameData.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SoundSwitches.h"
 #include "game/widgets/TouchShield.h"
 
 namespace {
@@ -43,12 +45,9 @@ lark::Sprite* offMark(float dx, float dy, bool on) {
 }  // namespace
 
 SettingLayer* SettingLayer::CreateLayer(std::function<void()> onLanguage) {
-    auto* layer = new SettingLayer();
-    if (!layer->init()) {
-        layer->release();
+    auto* layer = lark::createAutoreleased<SettingLayer>();
+    if (layer == nullptr)
         return nullptr;
-    }
-    layer->autorelease();
     layer->onLanguage_ = std::move(onLanguage);
     layer->InitLayer();
     return layer;
@@ -56,9 +55,6 @@ SettingLayer* SettingLayer::CreateLayer(std::function<void()> onLanguage) {
 
 void SettingLayer::InitLayer() {
     GameData* data = GameData::getInstance();
-    auto bind = [this](void (SettingLayer::*handler)(lark::Ref*)) {
-        return [this, handler](lark::Ref* sender) { (this->*handler)(sender); };
-    };
     if (auto* background = lark::Sprite::create("images/SettingDlg/SettingDlg.png")) {
         background->setPosition(fromCentre(0, 0));
         addChild(background, 0);
@@ -67,7 +63,7 @@ void SettingLayer::InitLayer() {
     }
     const auto button = [&](float dx, float dy, const char* picture,
                             void (SettingLayer::*handler)(lark::Ref*)) {
-        return buttonAt(dx, dy, picture, picture, "", bind(handler));
+        return buttonAt(dx, dy, picture, picture, "", handlerOf(this, handler));
     };
     auto* menu = lark::Menu::create({
         button(243, 221, "images/SettingDlg/CloseDlgBtn.png", &SettingLayer::menuOnBtnClose),
@@ -109,21 +105,15 @@ void SettingLayer::menuOnBtnClose(lark::Ref* /*sender*/) {
 }
 
 void SettingLayer::menuOnBtnMusic(lark::Ref* /*sender*/) {
-    GameData* data = GameData::getInstance();
-    const bool wasOn = data->getIsMusicOn() == 1;
-    lark::Audio::getInstance().setBackgroundMusicVolume(wasOn ? 0.0f : 1.0f);
-    data->setIsMusicOn(wasOn ? 0 : 1);
+    const bool on = flipMusicSwitch();
     if (musicOffMark != nullptr)
-        musicOffMark->setVisible(wasOn);
+        musicOffMark->setVisible(!on);
 }
 
 void SettingLayer::menuOnBtnBtnSound(lark::Ref* /*sender*/) {
-    GameData* data = GameData::getInstance();
-    const bool wasOn = data->getIsSoundOn() == 1;
-    lark::Audio::getInstance().setEffectsVolume(wasOn ? 0.0f : 1.0f);
-    data->setIsSoundOn(wasOn ? 0 : 1);
+    const bool on = flipSoundSwitch();
     if (soundOffMark != nullptr)
-        soundOffMark->setVisible(wasOn);
+        soundOffMark->setVisible(!on);
 }
 
 void SettingLayer::menuOnBtnLeftLanguage(lark::Ref* /*sender*/) {

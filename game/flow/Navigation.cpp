@@ -27,10 +27,17 @@ void show(lark::Scene* scene) {
 lark::Scene* createGameSceneAt(int zone, int stage) {
     loadLanguageOnce();
     GameData* data = GameData::getInstance();
-    countZonePages(zone);
     data->currentZone = zone;
     data->currentStage = stage;
-    return createGameScene();
+    lark::Scene* scene = createGameScene();
+    // Counted from the file the game has just read rather than from a second reading.
+    const GameScene* game = GameScene::getInstance();
+    if (game != nullptr && game->getParent() == scene) {
+        countZonePages(zone, game->getStageTable());
+    } else {
+        countZonePages(zone);
+    }
+    return scene;
 }
 
 lark::Scene* createGameScene() {

@@ -24,7 +24,10 @@
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
 #include "game/rules/StageReader.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SceneOf.h"
+#include "game/widgets/SoundSwitches.h"
 
 using lark::Vec2;
 
@@ -52,10 +55,7 @@ GameScene* GameScene::create(GameSceneExits exits) {
 }
 
 lark::Scene* GameScene::createScene(GameSceneExits exits) {
-    auto* scene = lark::Scene::create();
-    if (GameScene* layer = create(std::move(exits)))
-        scene->addChild(layer);
-    return scene;
+    return sceneOf<GameScene>(std::move(exits));
 }
 
 GameScene* GameScene::getInstance() {
@@ -94,21 +94,18 @@ bool GameScene::init() {
 
 void GameScene::buildControls() {
     GameData* data = GameData::getInstance();
-    auto bind = [this](void (GameScene::*handler)(lark::Ref*)) {
-        return [this, handler](lark::Ref* sender) { (this->*handler)(sender); };
-    };
     auto* back = buttonAt(-310, 525, "images/BackBtn.png", "images/BackBtn.png",
-                          "images/BackBtn.png", bind(&GameScene::menuOnBtnBack));
+                          "images/BackBtn.png", handlerOf(this, &GameScene::menuOnBtnBack));
     auto* hint = buttonAt(-295, -418, "images/HintBtn.png", "images/HintBtn.png",
-                          "images/HintBtn.png", bind(&GameScene::menuOnBtnHint));
+                          "images/HintBtn.png", handlerOf(this, &GameScene::menuOnBtnHint));
     auto* video = buttonAt(-190, -418, "images/VideoAdBtn.png", "images/VideoAdBtn.png", "",
-                           bind(&GameScene::menuOnBtnVideoAds));
+                           handlerOf(this, &GameScene::menuOnBtnVideoAds));
     musicButton = buttonAt(186, 524, "images/MusicBtnOn.png", "images/MusicBtnOn.png", "",
-                           bind(&GameScene::menuOnBtnMusic));
+                           handlerOf(this, &GameScene::menuOnBtnMusic));
     soundButton = buttonAt(293, 524, "images/SoundBtnOn.png", "images/SoundBtnOn.png", "",
-                           bind(&GameScene::menuOnBtnSound));
+                           handlerOf(this, &GameScene::menuOnBtnSound));
     auto* shop = buttonAt(47, -420, "images/MoneyBG.png", "images/MoneyBG.png", "",
-                          bind(&GameScene::menuOnBtnShopDlg));
+                          handlerOf(this, &GameScene::menuOnBtnShopDlg));
     setButtonPictures(musicButton, data->getIsMusicOn() == 1 ? "images/MusicBtnOn.png"
                                                              : "images/MusicBtnOff.png");
     setButtonPictures(soundButton, data->getIsSoundOn() == 1 ? "images/SoundBtnOn.png"
@@ -133,6 +130,11 @@ void GameScene::buildLabelsAndPictures() {
     const std::string background = "images/GamePageBG" + Convert2String(data->currentZone) + ".png";
     if (auto* picture = lark::Sprite::create(background)) {
         picture->setPosition(fromCentre(0, 0));
+        // The board under the pieces is drawn once; a background over the whole screen
+        // lets its copy replace the frame's clear.
+        picture->setStill(true);
+        setStillChildrenOpaque(picture->getContentSize() ==
+                               lark::Director::getInstance()->getVisibleSize());
         addChild(picture, 0);
     }
     hurryHead = lark::Sprite::create(kRestingHead);
@@ -250,9 +252,8 @@ void GameScene::showTrainingOnce() {
     auto& store = lark::KeyValueStore::getInstance();
     if (store.getIntegerForKey("isTrainingAlready", 0) != 0)
         return;
-    trainingButton =
-        lark::MenuItemImage::create("images/Training.png", "images/Training.png",
-                                    [this](lark::Ref* sender) { menuOnBtnTraining(sender); });
+    trainingButton = lark::MenuItemImage::create("images/Training.png", "images/Training.png",
+                                                 handlerOf(this, &GameScene::menuOnBtnTraining));
     if (trainingButton != nullptr) {
         trainingButton->setPosition(fromCentre(0, 0));
         trainingButton->setVisible(true);
@@ -289,6 +290,8 @@ SpriteCube* GameScene::createCube(const std::string& name, int x, int y, int z, 
     cube->setAnchorPoint({0, 0});
     cube->setPosition(static_cast<float>(x), static_cast<float>(y));
     cube->setOpacity(static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)));
+    // Backdrops, targets and hints join the board drawn once beneath the pieces.
+    cube->setStill(!touchable);
     addChild(cube, z, tag);
     if (touchable)
         setSpriteTouchListener(cube);
@@ -477,19 +480,13 @@ void GameScene::menuOnBtnVideoAds(lark::Ref* /*sender*/) {
 }
 
 void GameScene::menuOnBtnMusic(lark::Ref* /*sender*/) {
-    GameData* data = GameData::getInstance();
-    const bool on = data->getIsMusicOn() == 1;
-    lark::Audio::getInstance().setBackgroundMusicVolume(on ? 0.0f : 1.0f);
-    data->setIsMusicOn(on ? 0 : 1);
-    setButtonPictures(musicButton, on ? "images/MusicBtnOff.png" : "images/MusicBtnOn.png");
+    const bool on = flipMusicSwitch();
+    setButtonPictures(musicButton, on ? "images/MusicBtnOn.png" : "images/MusicBtnOff.png");
 }
 
 void GameScene::menuOnBtnSound(lark::Ref* /*sender*/) {
-    GameData* data = GameData::getInstance();
-    const bool on = data->getIsSoundOn() == 1;
-    lark::Audio::getInstance().setEffectsVolume(on ? 0.0f : 1.0f);
-    data->setIsSoundOn(on ? 0 : 1);
-    setButtonPictures(soundButton, on ? "images/SoundBtnOff.png" : "images/SoundBtnOn.png");
+    const bool on = flipSoundSwitch();
+    setButtonPictures(soundButton, on ? "images/SoundBtnOn.png" : "images/SoundBtnOff.png");
 }
 
 void GameScene::menuOnBtnShopDlg(lark::Ref* /*sender*/) {

@@ -51,6 +51,8 @@ class GameScene : public lark::Layer, public ResultListener {
     static lark::Scene* createScene(GameSceneExits exits = {});
     /// The game scene initialised most recently, or null.
     static GameScene* getInstance();
+    /// The zone's stage file as this scene read it.
+    const HCSVFile& getStageTable() const { return *stageTable; }
 
     void onEnter() override;
     void onExit() override;

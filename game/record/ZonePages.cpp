@@ -30,6 +30,14 @@ int countZonePages(int zone) {
     return *field;
 }
 
+int countZonePages(int zone, const HCSVFile& table) {
+    int* field = pageCountField(zone);
+    if (field == nullptr)
+        return 0;
+    *field = board::countPages(table);
+    return *field;
+}
+
 int recordedPageCount(int zone) {
     const int* field = pageCountField(zone);
     // The record is public; whatever was put there, no screen offers more than it holds.

@@ -17,7 +17,9 @@
 #include "game/record/GameData.h"
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SceneOf.h"
 
 namespace {
 
@@ -56,10 +58,7 @@ StageScene* StageScene::create(StageSceneExits exits) {
 }
 
 lark::Scene* StageScene::createScene(StageSceneExits exits) {
-    auto* scene = lark::Scene::create();
-    if (StageScene* layer = create(std::move(exits)))
-        scene->addChild(layer);
-    return scene;
+    return sceneOf<StageScene>(std::move(exits));
 }
 
 bool StageScene::init() {
@@ -100,13 +99,13 @@ int StageScene::progress() const {
 
 void StageScene::buildButtons() {
     auto* back = buttonAt(-310, 525, "images/BackBtn.png", "images/BackBtn.png", "",
-                          [this](lark::Ref* sender) { menuToZoneScene(sender); });
+                          handlerOf(this, &StageScene::menuToZoneScene));
     auto* shop = buttonAt(208, 522, "images/MoneyBG.png", "images/MoneyBG.png", "",
-                          [this](lark::Ref* sender) { menuOnBtnShopDlg(sender); });
+                          handlerOf(this, &StageScene::menuOnBtnShopDlg));
     auto* left = buttonAt(-90, -175, "images/PageLeftBtn.png", "images/PageLeftBtnPressed.png", "",
-                          [this](lark::Ref* sender) { menuOnBtnLeftPage(sender); });
+                          handlerOf(this, &StageScene::menuOnBtnLeftPage));
     auto* right = buttonAt(95, -175, "images/PageRightBtn.png", "images/PageRightBtnPressed.png",
-                           "", [this](lark::Ref* sender) { menuOnBtnRightPage(sender); });
+                           "", handlerOf(this, &StageScene::menuOnBtnRightPage));
     auto* menu = lark::Menu::create({back, shop, left, right});
     menu->setPosition(0, 0);
     menu->setEnabled(true);

@@ -13,7 +13,9 @@
 #include "game/dialogs/SettingLayer.h"
 #include "game/record/GameData.h"
 #include "game/record/Language.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SceneOf.h"
 
 namespace {
 
@@ -69,10 +71,7 @@ StartScene* StartScene::create(StartSceneExits exits) {
 }
 
 lark::Scene* StartScene::createScene(StartSceneExits exits) {
-    auto* scene = lark::Scene::create();
-    if (StartScene* layer = create(std::move(exits)))
-        scene->addChild(layer);
-    return scene;
+    return sceneOf<StartScene>(std::move(exits));
 }
 
 StartScene* StartScene::getInstance() {
@@ -113,16 +112,13 @@ void StartScene::showLogoOnce() {
 
 void StartScene::buildButtons() {
     const std::string& language = GameData::getInstance()->language;
-    auto bind = [this](void (StartScene::*handler)(lark::Ref*)) {
-        return [this, handler](lark::Ref* sender) { (this->*handler)(sender); };
-    };
     startButton = buttonAt(10, -80, startPicture(language), startPressedPicture(language), "",
-                           bind(&StartScene::menuToZoneScene));
+                           handlerOf(this, &StartScene::menuToZoneScene));
     auto* setting =
         buttonAt(-310, -350, "images/SettingDlg/SettingBtn.png", "images/SettingDlg/SettingBtn.png",
-                 "", bind(&StartScene::menuOnBtnSetting));
+                 "", handlerOf(this, &StartScene::menuOnBtnSetting));
     partnerButton = buttonAt(-310, -250, "images/vexa_icon.png", "images/vexa_icon.png", "",
-                             bind(&StartScene::menuOnBtnVexa));
+                             handlerOf(this, &StartScene::menuOnBtnVexa));
     if (partnerButton != nullptr)
         partnerButton->setVisible(language == "TW");
     auto* menu = lark::Menu::create({startButton, setting, partnerButton});

@@ -19,7 +19,9 @@
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
 #include "game/rules/StageReader.h"
+#include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
+#include "game/widgets/SceneOf.h"
 
 namespace {
 
@@ -59,10 +61,7 @@ ZoneScene* ZoneScene::create(ZoneSceneExits exits) {
 }
 
 lark::Scene* ZoneScene::createScene(ZoneSceneExits exits) {
-    auto* scene = lark::Scene::create();
-    if (ZoneScene* layer = create(std::move(exits)))
-        scene->addChild(layer);
-    return scene;
+    return sceneOf<ZoneScene>(std::move(exits));
 }
 
 bool ZoneScene::init() {
@@ -96,9 +95,9 @@ bool ZoneScene::init() {
 void ZoneScene::buildButtons() {
     const std::string& language = GameData::getInstance()->language;
     auto* back = buttonAt(-310, 525, "images/BackBtn.png", "images/BackBtn.png", "",
-                          [this](lark::Ref* sender) { menuToStartScene(sender); });
+                          handlerOf(this, &ZoneScene::menuToStartScene));
     auto* shop = buttonAt(208, 522, "images/MoneyBG.png", "images/MoneyBG.png", "",
-                          [this](lark::Ref* sender) { menuOnBtnShopDlg(sender); });
+                          handlerOf(this, &ZoneScene::menuOnBtnShopDlg));
     std::vector<lark::MenuItem*> items = {back, shop};
     for (int i = 0; i < kZones; ++i) {
         const std::string picture = "images/ZoneBtn" + Convert2String(i + 1) + language + ".png";
@@ -141,7 +140,7 @@ void ZoneScene::showNoticeInItsSeason() {
     if (!isNoticeSeason(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday))
         return;
     noticeButton = buttonAt(0, 0, "images/MsgDlgTW.png", "images/MsgDlgTW.png", "",
-                            [this](lark::Ref* sender) { menuOnCloseMsgDlg(sender); });
+                            handlerOf(this, &ZoneScene::menuOnCloseMsgDlg));
     noticeMenu = lark::Menu::create({noticeButton});
     noticeMenu->setPosition(0, 0);
     addChild(noticeMenu, 3);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,7 +12,7 @@
 #include <sys/wait.h>
 
 #ifdef LARKSPAN_HAVE_SDL
-#include <SDL_image.h>
+#include "engine/backends/sdl/PngFile.h"
 #endif
 
 #include "engine/services/PngInfo.h"
@@ -28,11 +29,7 @@ int runProgram(const std::string& arguments) {
 #ifdef LARKSPAN_HAVE_SDL
 // True when the picture is more than one flat colour (a blank frame is a broken one).
 bool showsSomething(const std::filesystem::path& png) {
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded)
-        return false;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* image = lark::readPng(png.string());
     if (!image)
         return false;
     const auto* first = static_cast<const Uint32*>(image->pixels);
@@ -141,6 +138,49 @@ TEST_F(DesktopProgramTest, ScreenshotsAreDesignSizedPicturesOfTheScene) {
         }
     }
 }
+
+// True when two PNG files hold the same pixels.
+bool samePicture(const std::filesystem::path& a, const std::filesystem::path& b) {
+    SDL_Surface* x = lark::readPng(a.string());
+    SDL_Surface* y = lark::readPng(b.string());
+    bool same = x && y && x->w == y->w && x->h == y->h;
+    for (int row = 0; same && row < x->h; ++row) {
+        same = std::memcmp(static_cast<const Uint8*>(x->pixels) + row * x->pitch,
+                           static_cast<const Uint8*>(y->pixels) + row * y->pitch,
+                           static_cast<std::size_t>(x->w) * 4) == 0;
+    }
+    for (SDL_Surface* s : {x, y})
+        SDL_FreeSurface(s);
+    return same;
+}
+
+TEST_F(DesktopProgramTest, ScreenshotsShowTheCurrentPictureWhileIdleFramesDrawNothing) {
+    // 280 frames of script; a window runs 10 more before the last screenshot.
+    const ScreenshotCase cases[] = {
+        {"headless", "--headless"},
+        {"window", "--size 451x711 --frames 290"},
+    };
+    const auto shot = [&](int n) { return dir_.path() / ("shot" + std::to_string(n) + ".png"); };
+    for (const ScreenshotCase& c : cases) {
+        for (int n = 1; n <= 4; ++n)
+            std::filesystem::remove(shot(n));
+        // Still, still for two seconds more, the picture of how to play tapped away, a piece
+        // dragged onto the board.
+        larktest::writeTextFile(dir_.path() / "s.txt",
+                                "wait 0.5\nshot " + shot(1).string() + "\nwait 2\nshot " +
+                                    shot(2).string() + "\ntap 360 400\nwait 1\nshot " +
+                                    shot(3).string() + "\ndrag 395 1003 395 373 6\nwait 1\n");
+        const std::string options =
+            std::string(c.options) + " --stage 1:1 --events " + (dir_.path() / "e.jsonl").string() +
+            " --data-dir " + (dir_.path() / ("data-" + std::string(c.name))).string() +
+            " --script " + (dir_.path() / "s.txt").string() + " --screenshot " + shot(4).string();
+        ASSERT_EQ(runProgram(options), 0) << c.name;
+        EXPECT_TRUE(samePicture(shot(1), shot(2))) << c.name;
+        EXPECT_FALSE(samePicture(shot(2), shot(3))) << c.name;
+        EXPECT_FALSE(samePicture(shot(3), shot(4))) << c.name;
+        EXPECT_TRUE(showsSomething(shot(4))) << c.name;
+    }
+}
 #endif
 
 }  // namespace
@@ -176,6 +216,20 @@ TEST_F(DesktopProgramTest, FirstStageIsClearedByHandAndLeadsToTheSecond) {
     const std::string after = readFile(next);
     EXPECT_EQ(after.find(R"("class":"ResultLayer")"), std::string::npos);
     EXPECT_NE(after.find(R"("text":"簡單:2")"), std::string::npos);
+}
+
+TEST_F(DesktopProgramTest, PressTapsWhereAPictureIsShownAndSaysWhenNothingShowsIt) {
+    larktest::writeTextFile(dir_.path() / "s.txt",
+                            "frames 3\npress images/MusicBtnOn.png\npress images/NoSuch.png\n"
+                            "press images/MusicBtnOn.png\nframes 1\n");
+    ASSERT_EQ(runProgram(common() + " --stage 1:1 --script " + (dir_.path() / "s.txt").string()),
+              0);
+    const std::string log = events();
+    // The second press finds no "on" picture: the button shows "off" by then.
+    EXPECT_NE(log.find(R"("type":"store","key":"isMusicOn","value":0)"), std::string::npos) << log;
+    EXPECT_EQ(log.find(R"("type":"store","key":"isMusicOn","value":1)"), std::string::npos) << log;
+    EXPECT_NE(log.find("line 3: nothing shows images/NoSuch.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("line 4: nothing shows images/MusicBtnOn.png"), std::string::npos) << log;
 }
 
 namespace {

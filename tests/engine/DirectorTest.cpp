@@ -81,6 +81,19 @@ TEST_F(DirectorTest, AtMostOneSceneChangeTakesEffectPerFrame) {
     EXPECT_EQ(director().getRunningScene(), later);
 }
 
+// A dropped scene that had started its actions when built (a swinging picture) never ran
+// them: they go with it, rather than keeping it alive for the rest of the run.
+TEST_F(DirectorTest, ADroppedSceneDoesNotLiveOnThroughTheActionsItStarted) {
+    director().runWithScene(sceneWith(createAutoreleased<TitleLayer>()));
+    runFrames(1);
+    director().replaceScene(sceneWith(createAutoreleased<OtherLayer>()));
+    auto* swinging = createAutoreleased<CountedLayer>();
+    swinging->runAction(RepeatForever::create(RotateTo::create(1, 30)));
+    director().replaceScene(sceneWith(swinging));
+    runFrames(3);
+    EXPECT_EQ(CountedLayer::alive, 0);
+}
+
 TEST_F(DirectorTest, StoppedLoopRunsNoFramesAndKeepsTheScene) {
     Scene* scene = sceneWith(Layer::create());
     director().runWithScene(scene);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include <climits>
@@ -25,6 +26,39 @@ namespace {
 using lark::KeyValueStore;
 using lark::StoreNotice;
 namespace fs = std::filesystem;
+
+/// Runs `work` in a child process until it calls the `ready` it is handed, and kills the child
+/// there with SIGKILL, as the system kills an app. True when the child got that far and died
+/// by the signal.
+bool killOnceReady(const std::function<void(const std::function<void()>& ready)>& work) {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return false;
+    }
+    if (child == 0) {
+        work([&ends] {
+            const char byte = 1;
+            [[maybe_unused]] auto written = write(ends[1], &byte, 1);
+            pause();
+        });
+        _exit(0);
+    }
+    // Only the child holds the write end now: one that ends before it is ready ends the read
+    // too, rather than leaving the test waiting.
+    close(ends[1]);
+    char byte = 0;
+    const bool reached = read(ends[0], &byte, 1) == 1;
+    close(ends[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return reached && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 
 class KeyValueStoreTest : public ::testing::Test {
   protected:
@@ -98,6 +132,31 @@ TEST_F(KeyValueStoreTest, WritesWaitForFlushAndKeepTheirTypes) {
     EXPECT_EQ(rawRow("Language"), (std::pair<std::string, std::string>{"text", "EN"}));
 }
 
+TEST_F(KeyValueStoreTest, WritesAreLoggedAsStoredOnlyOnceOnDisk) {
+    lark::EventLog& log = lark::EventLog::getInstance();
+    log.setKeepInMemory(true);
+    log.setFrame(0);
+    log.clear();
+    ASSERT_TRUE(store().open(dir_.path().string()));
+    store().setIntegerForKey("iUserCoin", 1245);
+    store().setStringForKey("Language", "EN");
+    EXPECT_TRUE(log.eventsOfType("store").empty()) << "nothing is on disk before the flush";
+    ASSERT_TRUE(store().flush());
+    const auto stored = log.eventsOfType("store");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].toJson(), R"({"frame":0,"type":"store","key":"Language","value":"EN"})");
+    EXPECT_EQ(stored[1].toJson(), R"({"frame":0,"type":"store","key":"iUserCoin","value":1245})");
+    EXPECT_EQ(rawRow("iUserCoin").second, "1245");
+
+    // A store kept in memory only has nothing on disk to report.
+    log.clear();
+    larktest::writeTextFile(dir_.path() / "not-a-folder", "x");
+    store().open((dir_.path() / "not-a-folder").string());
+    store().setIntegerForKey("iUserCoin", 300);
+    store().flush();
+    EXPECT_TRUE(log.eventsOfType("store").empty());
+}
+
 TEST_F(KeyValueStoreTest, ValuesSurviveReopening) {
     ASSERT_TRUE(store().open(dir_.path().string()));
     store().setIntegerForKey("isMusicOn", 0);
@@ -142,11 +201,7 @@ TEST_F(KeyValueStoreTest, DamagedDatabaseIsMovedAsideNotDeleted) {
 }
 
 TEST_F(KeyValueStoreTest, NothingFlushedIsLostWhenTheProcessIsKilled) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(killOnceReady([&](const std::function<void()>& ready) {
         store().open(dir_.path().string());
         for (int i = 1; i <= 50; ++i) {
             store().setIntegerForKey("iUserCoin", i);
@@ -155,19 +210,8 @@ TEST_F(KeyValueStoreTest, NothingFlushedIsLostWhenTheProcessIsKilled) {
         store().setStringForKey("Language", "CN");
         store().flush();
         store().setIntegerForKey("unflushed", 1);  // never flushed: may be lost
-        const char byte = 1;
-        [[maybe_unused]] auto written = write(ready[1], &byte, 1);
-        pause();
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    close(ready[0]);
-    close(ready[1]);
+        ready();
+    }));
 
     ASSERT_TRUE(store().open(dir_.path().string()));
     EXPECT_EQ(store().getIntegerForKey("iUserCoin", 0), 50);
@@ -355,11 +399,7 @@ TEST_F(KeyValueStoreTest, ATransactionHoldsInnerFlushesUntilItsEnd) {
 }
 
 TEST_F(KeyValueStoreTest, AKillInsideATransactionLeavesNoneOfItsWrites) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(killOnceReady([&](const std::function<void()>& ready) {
         store().open(dir_.path().string());
         store().setIntegerForKey("iUserCoin", 300);
         store().flush();
@@ -368,20 +408,9 @@ TEST_F(KeyValueStoreTest, AKillInsideATransactionLeavesNoneOfItsWrites) {
             store().flush();
             store().setIntegerForKey("iUserCoin", 450);
             store().flush();
-            const char byte = 1;
-            [[maybe_unused]] auto written = write(ready[1], &byte, 1);
-            pause();
+            ready();  // killed inside the transaction
         });
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    close(ready[0]);
-    close(ready[1]);
+    }));
     EXPECT_EQ(rawRow("iUserCoin"), (std::pair<std::string, std::string>{"integer", "300"}));
     EXPECT_EQ(rawRow("IsDownloadProjectFennick").first, "missing");
 }

@@ -147,4 +147,14 @@ TEST_F(HostProgramTest, WithoutTheHostPayIsSkipped) {
     EXPECT_NE(readFile(path("stderr.txt")).find("'pay' needs the host"), std::string::npos);
 }
 
+TEST_F(HostProgramTest, TheNativeProgramsStandInHostPaysFromAThreadOfItsOwn) {
+    ASSERT_EQ(run(LARKSPAN_NATIVE_PROGRAM, "frames 1\npay 945\nok\nmessage Hi|There\nframes 1\n",
+                  "--stand-in-host"),
+              0);
+    EXPECT_EQ(storedCoins(), 1245);
+    EXPECT_NE(events().find(R"("type":"message_box","title":"There","text":"Hi")"),
+              std::string::npos)
+        << events();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/ViewTransform.h"
 #include "engine/services/PngInfo.h"
 
 namespace lark {
@@ -39,6 +40,52 @@ TextureId NullRenderer::renderText(const std::string& text, const std::string& /
 void NullRenderer::releaseTexture(TextureId texture) {
     if (texture < paths_.size())
         paths_[texture].clear();
+    if (const auto found = canvases_.find(texture); found != canvases_.end()) {
+        if (open_ == &found->second)
+            open_ = nullptr;
+        canvases_.erase(found);
+    }
+}
+
+void NullRenderer::drawQuad(TextureId texture, const TexturedQuad& quad) {
+    (open_ != nullptr ? open_->draws : current_).push_back({texture, quad});
+}
+
+TextureId NullRenderer::createCanvas() {
+    paths_.emplace_back("canvas");
+    const auto id = static_cast<TextureId>(paths_.size() - 1);
+    canvases_[id] = {};
+    return id;
+}
+
+bool NullRenderer::beginCanvas(TextureId canvas) {
+    const auto found = canvases_.find(canvas);
+    if (found == canvases_.end() || open_ != nullptr)
+        return false;
+    open_ = &found->second;
+    open_->draws.clear();
+    open_->drawnAtSize = outputSize_;
+    ++canvasRedraws_;
+    return true;
+}
+
+bool NullRenderer::isCanvasCurrent(TextureId canvas) const {
+    const auto found = canvases_.find(canvas);
+    return found != canvases_.end() && found->second.drawnAtSize == outputSize_;
+}
+
+void NullRenderer::drawCanvas(TextureId canvas, bool opaque) {
+    if (!canvases_.contains(canvas))
+        return;
+    const Size screen = ViewTransform::kDesignSize;
+    TexturedQuad quad = TexturedQuad::overBox({}, screen);
+    quad.opaque = opaque;
+    current_.push_back({canvas, quad});
+}
+
+std::vector<NullRenderer::Draw> NullRenderer::canvasDraws(TextureId canvas) const {
+    const auto found = canvases_.find(canvas);
+    return found != canvases_.end() ? found->second.draws : std::vector<Draw>{};
 }
 
 std::string NullRenderer::pathOf(TextureId texture) const {

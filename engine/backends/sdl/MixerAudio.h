@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/backends/sdl/MixerLibrary.h"
 #include "engine/services/AudioDevice.h"
 
 namespace lark {
@@ -32,9 +33,10 @@ class MixerAudio final : public AudioDevice {
     int effectsMixerVolume() const { return effectsVolume_; }
 
   private:
-    MixerAudio() = default;
+    explicit MixerAudio(std::unique_ptr<MixerLibrary> mixer) : mix_(std::move(mixer)) {}
     Mix_Chunk* chunk(const std::string& path);
 
+    std::unique_ptr<MixerLibrary> mix_;
     Mix_Music* music_ = nullptr;
     int effectsVolume_ = MIX_MAX_VOLUME;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;

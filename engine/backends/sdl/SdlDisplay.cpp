@@ -183,11 +183,8 @@ void SdlDisplay::refreshView() {
     if (output != view_.windowSize()) {
         view_ = ViewTransform(output, kDesign, ViewFit::Bars);
         // Nothing drawn may spill into the bars; clearing ignores this and blacks them.
-        const Vec2 origin = view_.pictureOrigin();
-        const Size picture = view_.pictureSize();
-        const SDL_Rect clip{static_cast<int>(origin.x), static_cast<int>(origin.y),
-                            static_cast<int>(picture.width), static_cast<int>(picture.height)};
-        SDL_RenderSetClipRect(renderer_, picture == output ? nullptr : &clip);
+        const std::optional<SDL_Rect> clip = pictureClip();
+        SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
     }
     int pointWidth = 0;
     int pointHeight = 0;
@@ -196,6 +193,15 @@ void SdlDisplay::refreshView() {
         pixelsPerPoint_ = {static_cast<float>(pixelWidth) / static_cast<float>(pointWidth),
                            static_cast<float>(pixelHeight) / static_cast<float>(pointHeight)};
     }
+}
+
+std::optional<SDL_Rect> SdlDisplay::pictureClip() const {
+    const Vec2 origin = view_.pictureOrigin();
+    const Size picture = view_.pictureSize();
+    if (!window_ || picture == view_.windowSize())
+        return std::nullopt;
+    return SDL_Rect{static_cast<int>(origin.x), static_cast<int>(origin.y),
+                    static_cast<int>(picture.width), static_cast<int>(picture.height)};
 }
 
 void SdlDisplay::noteWindowedPlace() {

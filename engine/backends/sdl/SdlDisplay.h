@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backends/sdl/SdlBackend.h"
@@ -43,6 +45,14 @@ class SdlDisplay {
     Vec2 pixelsPerPoint() const { return pixelsPerPoint_; }
     /// Re-reads the output size after the window changed size.
     void refreshView();
+    /// Counts the times the render targets lost their pixels (a reset device).
+    std::uint64_t targetsLost() const { return targetsLost_; }
+    void noteTargetsLost() { ++targetsLost_; }
+    /// The window's part the picture fills between bars, or none when it fills the window.
+    std::optional<SDL_Rect> pictureClip() const;
+    /// Counts the times the window may have lost what it showed (uncovered, resized).
+    std::uint64_t picturesLost() const { return picturesLost_; }
+    void notePictureLost() { ++picturesLost_; }
 
     /// Full screen on the window's display, or back to the window it was.
     void toggleFullscreen();
@@ -62,6 +72,8 @@ class SdlDisplay {
     bool vsync_ = false;
     ViewTransform view_;
     Vec2 pixelsPerPoint_{1, 1};
+    std::uint64_t targetsLost_ = 0;
+    std::uint64_t picturesLost_ = 0;
     std::string placeFile_;
     WindowPlace windowed_;
 };

@@ -24,6 +24,20 @@ Vec2 mousePosition(int x, int y, const ViewTransform& view, Vec2 pixelsPerPoint)
                           (static_cast<float>(y) + 0.5f) * pixelsPerPoint.y});
 }
 
+// Window changes after which what the window shows must be drawn again.
+bool losesPicture(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 KeyCode keyCodeFor(SDL_Scancode scancode) {
@@ -71,7 +85,13 @@ void SdlInputMapper::map(const SDL_Event& event, const ViewTransform& view, Vec2
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 forgetTouches();
                 out.push_back(simple(InputEvent::Kind::FocusLost));
+            } else if (losesPicture(event.window.event)) {
+                out.push_back(simple(InputEvent::Kind::Exposed));
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            out.push_back(simple(InputEvent::Kind::Exposed));
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             forgetTouches();

@@ -1,10 +1,12 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <optional>
 
+#include "engine/backends/sdl/FrameDamage.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/QuadVertices.h"
+#include "engine/services/Log.h"
+#include "engine/services/PngInfo.h"
 
 namespace lark {
 
@@ -35,11 +37,22 @@ bool isFullyOpaque(const SDL_Surface& surface) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
-    : display_(std::move(display)), renderer_(display_->renderer()) {}
+    : display_(std::move(display)), renderer_(display_->renderer()), transformed_(renderer_) {
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    partial_ = software_ && !display_->headless();
+}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, image] : textures_)
-        SDL_DestroyTexture(image.texture);
+    for (auto& [id, image] : textures_) {
+        if (image.texture)
+            SDL_DestroyTexture(image.texture);
+    }
+    for (auto& [id, canvas] : canvases_) {
+        if (canvas.texture)
+            SDL_DestroyTexture(canvas.texture);
+    }
 }
 
 TextureId SdlRenderer::adopt(SDL_Surface* surface, int* width, int* height) {
@@ -72,7 +85,70 @@ TextureId SdlRenderer::adopt(SDL_Surface* surface, int* width, int* height) {
 }
 
 TextureId SdlRenderer::loadTexture(const std::string& path, int* width, int* height) {
-    return adopt(IMG_Load(path.c_str()), width, height);
+    report(width, 0);
+    report(height, 0);
+    // Only the header now: the pixels are decoded when the picture is first drawn, so
+    // pictures a screen never shows cost nothing.
+    const std::optional<ImageSize> size = readPngSize(path);
+    if (!size)
+        return 0;
+    Image image;
+    image.width = size->width;
+    image.height = size->height;
+    image.path = path;
+    report(width, image.width);
+    report(height, image.height);
+    const TextureId id = nextId_++;
+    textures_.emplace(id, std::move(image));
+    return id;
+}
+
+bool SdlRenderer::decode(Image& image) {
+    if (image.texture)
+        return true;
+    if (image.path.empty())
+        return false;
+    bool opaque = false;
+    if (software_) {
+        image.texture = decodeInPlace(image, &opaque);
+    } else {
+        SDL_Surface* pixels = readPng(image.path, &opaque);
+        if (pixels && pixels->w == image.width && pixels->h == image.height)
+            image.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        if (pixels)
+            SDL_FreeSurface(pixels);
+    }
+    if (!image.texture) {
+        // Said once; the picture then stays blank like a missing one.
+        log("SdlRenderer", "cannot decode picture: " + image.path);
+        image.path.clear();
+        return false;
+    }
+    image.opaque = opaque;
+    image.path.clear();
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+SDL_Texture* SdlRenderer::decodeInPlace(const Image& image, bool* opaque) {
+    // A software texture's pixels are plain memory: decoded straight into them, a
+    // full-screen picture needs no second buffer and no copy.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_STREAMING,
+                                             image.width, image.height);
+    if (!texture)
+        return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = false;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        read = readPngInto(image.path, image.width, image.height, pixels, pitch, opaque);
+        SDL_UnlockTexture(texture);
+    }
+    if (!read) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
 }
 
 TextureId SdlRenderer::renderText(const std::string& text, const std::string& fontFile, float size,
@@ -81,45 +157,231 @@ TextureId SdlRenderer::renderText(const std::string& text, const std::string& fo
 }
 
 void SdlRenderer::releaseTexture(TextureId texture) {
-    const auto found = textures_.find(texture);
-    if (found == textures_.end())
-        return;
-    SDL_DestroyTexture(found->second.texture);
-    textures_.erase(found);
+    if (const auto found = textures_.find(texture); found != textures_.end()) {
+        if (found->second.texture)
+            SDL_DestroyTexture(found->second.texture);
+        textures_.erase(found);
+        transformed_.forget(texture);
+    }
+    if (const auto found = canvases_.find(texture); found != canvases_.end()) {
+        if (openCanvas_ == texture)
+            endCanvas();
+        if (found->second.texture)
+            SDL_DestroyTexture(found->second.texture);
+        canvases_.erase(found);
+    }
 }
 
 void SdlRenderer::beginFrame() {
     display_->refreshView();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Cleared at the first draw, and only when that draw leaves anything uncovered.
+    clearPending_ = true;
     frame_.clear();
     frameOpen_ = true;
+    canvasRedrawn_ = false;
+}
+
+void SdlRenderer::clearFrame() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (clip_) {
+        // A clear ignores the clip; only the part drawn again is cleared.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &*clip_);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::settleClear(bool coversOpaquely) {
+    if (!clearPending_ || openCanvas_ != 0)
+        return;
+    clearPending_ = false;
+    if (!coversOpaquely)
+        clearFrame();
 }
 
 void SdlRenderer::drawQuad(TextureId texture, const TexturedQuad& quad) {
-    if (!display_->headless())
+    const auto canvas = canvases_.find(openCanvas_);
+    if (canvas == canvases_.end()) {
+        // Held to the frame's end, to know what a later opaque cover hides and, in a window
+        // drawn in part, which part changed.
         frame_.push_back({texture, quad});
+        return;
+    }
+    if (!display_->headless())
+        canvas->second.draws.push_back({texture, quad});
     issue(texture, quad, display_->view());
+}
+
+bool SdlRenderer::coversWindow(TextureId texture, const TexturedQuad& quad,
+                               const ViewTransform& view) {
+    const std::optional<RectCopy> rect = rectCopyFor(quadVertices(quad, view));
+    // Only an upright copy is sure to fill every pixel of its bounds.
+    if (!rect || rect->degrees != 0 || rect->flip != SDL_FLIP_NONE)
+        return false;
+    const Size window = view.windowSize();
+    const SDL_FRect& b = rect->bounds;
+    if (b.x > 0 || b.y > 0 || b.x + b.w < window.width || b.y + b.h < window.height)
+        return false;
+    if (quad.opaque)
+        return true;
+    if (quad.color.a != 255)
+        return false;
+    if (texture == 0)
+        return true;
+    const auto found = textures_.find(texture);
+    return found != textures_.end() && decode(found->second) && found->second.opaque;
+}
+
+std::size_t SdlRenderer::firstSeen(const std::vector<Draw>& draws, const ViewTransform& view,
+                                   bool canvasesCover) {
+    for (std::size_t i = draws.size(); i-- > 0;) {
+        const Draw& draw = draws[i];
+        if (draw.canvas ? canvasesCover && draw.opaque
+                        : coversWindow(draw.texture, draw.quad, view))
+            return i;
+    }
+    return 0;
+}
+
+void SdlRenderer::issueFrame() {
+    const ViewTransform& view = display_->view();
+    // Whatever lies under the last opaque cover of the window is never seen, nor decoded.
+    for (std::size_t i = firstSeen(frame_, view, true); i < frame_.size(); ++i) {
+        const Draw& draw = frame_[i];
+        if (!draw.canvas) {
+            issue(draw.texture, draw.quad, view);
+        } else if (const auto canvas = canvases_.find(draw.texture); canvas != canvases_.end()) {
+            copyCanvas(canvas->second, draw.opaque);
+        }
+    }
+}
+
+TextureId SdlRenderer::createCanvas() {
+    const TextureId id = nextId_++;
+    canvases_.emplace(id, Canvas{});
+    return id;
+}
+
+bool SdlRenderer::beginCanvas(TextureId id) {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !frameOpen_ || openCanvas_ != 0)
+        return false;
+    Canvas& canvas = found->second;
+    canvas.drawn = false;
+    canvas.draws.clear();
+    const Size output = display_->view().windowSize();
+    const int width = static_cast<int>(output.width);
+    const int height = static_cast<int>(output.height);
+    if (!canvas.texture || canvas.width != width || canvas.height != height) {
+        if (canvas.texture)
+            SDL_DestroyTexture(canvas.texture);
+        canvas.texture =
+            SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        canvas.width = width;
+        canvas.height = height;
+    }
+    // Without a target the draws go to the frame, and the canvas stays undrawn.
+    if (!canvas.texture || SDL_SetRenderTarget(renderer_, canvas.texture) != 0)
+        return false;
+    openCanvas_ = id;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void SdlRenderer::endCanvas() {
+    const auto found = canvases_.find(openCanvas_);
+    openCanvas_ = 0;
+    if (found == canvases_.end())
+        return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    found->second.drawn = true;
+    found->second.targetsLost = display_->targetsLost();
+    canvasRedrawn_ = true;
+}
+
+bool SdlRenderer::isCanvasCurrent(TextureId id) const {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !found->second.drawn)
+        return false;
+    const Canvas& canvas = found->second;
+    const Size output = display_->view().windowSize();
+    return canvas.width == static_cast<int>(output.width) &&
+           canvas.height == static_cast<int>(output.height) &&
+           canvas.targetsLost == display_->targetsLost();
+}
+
+void SdlRenderer::drawCanvas(TextureId id, bool opaque) {
+    const auto found = canvases_.find(id);
+    if (found == canvases_.end() || !found->second.drawn || openCanvas_ != 0)
+        return;
+    frame_.push_back({id, {}, true, opaque});
+}
+
+void SdlRenderer::copyCanvas(const Canvas& canvas, bool opaque) {
+    // Between bars the copy covers the picture only; the bars are cleared as ever.
+    settleClear(opaque && !display_->pictureClip());
+    SDL_SetTextureBlendMode(canvas.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(canvas.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(canvas.texture, 255);
+    SDL_RenderCopy(renderer_, canvas.texture, nullptr, nullptr);
+}
+
+void SdlRenderer::drawChangedPart() {
+    const ViewTransform& view = display_->view();
+    const Size size = view.windowSize();
+    // The window's own pixels are those of the last frame unless it changed size or lost them.
+    const bool whole = !drawnOnce_ || canvasRedrawn_ || size != drawnAtSize_ ||
+                       lostAtLastFrame_ != display_->picturesLost() ||
+                       targetsLostAtLastFrame_ != display_->targetsLost();
+    drawnOnce_ = true;
+    drawnAtSize_ = size;
+    lostAtLastFrame_ = display_->picturesLost();
+    targetsLostAtLastFrame_ = display_->targetsLost();
+    const std::optional<SDL_Rect> bars = display_->pictureClip();
+    if (!whole) {
+        SDL_Rect changed = changedPixels(lastFrame_, frame_, view);
+        SDL_Rect inside = changed;
+        if (bars && SDL_IntersectRect(&changed, &*bars, &inside) != SDL_TRUE)
+            inside = {};
+        if (inside.w <= 0 || inside.h <= 0) {
+            clearPending_ = false;
+            return;
+        }
+        clip_ = inside;
+        SDL_RenderSetClipRect(renderer_, &*clip_);
+    }
+    issueFrame();
+    settleClear(false);
+    if (clip_) {
+        SDL_RenderSetClipRect(renderer_, bars ? &*bars : nullptr);
+        clip_.reset();
+    }
 }
 
 void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view) {
     const Image* image = nullptr;
     if (texture != 0) {
         const auto found = textures_.find(texture);
-        if (found == textures_.end())
+        if (found == textures_.end() || !decode(found->second))
             return;
         image = &found->second;
     }
     auto vertices = quadVertices(quad, view);
     if (const std::optional<RectCopy> rect = rectCopyFor(vertices)) {
+        settleClear(coversWindow(texture, quad, view));
         if (image) {
-            copy(*image, quad, *rect);
+            copy(texture, *image, quad, *rect);
         } else {
             fill(quad, rect->bounds);
         }
         return;
     }
+    settleClear(false);
     // Blending follows the texture's mode for textured quads and the renderer's for solid ones.
     const bool opaque = quad.opaque || (image && image->opaque && quad.color.a == 255);
     const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -139,15 +401,27 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
                        kQuadIndices.data(), 6);
 }
 
-void SdlRenderer::copy(const Image& image, const TexturedQuad& quad, const RectCopy& rect) {
+void SdlRenderer::copy(TextureId id, const Image& image, const TexturedQuad& quad,
+                       const RectCopy& rect) {
+    const SDL_Rect source = sourcePixels(rect, image.width, image.height);
+    SDL_Texture* ready = nullptr;
+    if (software_) {
+        if (targetsLost_ != display_->targetsLost()) {
+            transformed_.clear();
+            targetsLost_ = display_->targetsLost();
+        }
+        ready = transformed_.get(id, image.texture, source, rect);
+    }
+    SDL_Texture* texture = ready != nullptr ? ready : image.texture;
     const Color4B& tint = quad.color;
     // Opaque pictures at full opacity skip blending, several times cheaper in software.
     const bool opaque = quad.opaque || (image.opaque && tint.a == 255);
-    SDL_SetTextureBlendMode(image.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(image.texture, tint.a);
-    const SDL_Rect source = sourcePixels(rect, image.width, image.height);
-    if (rect.degrees == 0 && rect.flip == SDL_FLIP_NONE) {
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (ready != nullptr) {
+        SDL_RenderCopyF(renderer_, ready, nullptr, &rect.bounds);
+    } else if (rect.degrees == 0 && rect.flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, image.texture, &source, &rect.destination);
     } else {
         SDL_RenderCopyExF(renderer_, image.texture, &source, &rect.destination, rect.degrees,
@@ -164,7 +438,16 @@ void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {
 }
 
 void SdlRenderer::endFrame() {
+    if (openCanvas_ != 0)
+        endCanvas();
+    if (partial_) {
+        drawChangedPart();
+    } else {
+        issueFrame();
+    }
+    settleClear(false);
     SDL_RenderPresent(renderer_);
+    transformed_.frameDone();
     lastFrame_.swap(frame_);
     frameOpen_ = false;
 }
@@ -183,8 +466,19 @@ SDL_Surface* SdlRenderer::redrawAtDesignSize() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const ViewTransform designView(design);
-        for (const Draw& draw : lastFrame_)
-            issue(draw.texture, draw.quad, designView);
+        // A canvas covers the window, which need not be the design's box: only quads count.
+        for (std::size_t i = firstSeen(lastFrame_, designView, false); i < lastFrame_.size(); ++i) {
+            const Draw& draw = lastFrame_[i];
+            if (!draw.canvas) {
+                issue(draw.texture, draw.quad, designView);
+                continue;
+            }
+            const auto canvas = canvases_.find(draw.texture);
+            if (canvas == canvases_.end())
+                continue;
+            for (const Draw& inner : canvas->second.draws)
+                issue(inner.texture, inner.quad, designView);
+        }
         ok = SDL_RenderReadPixels(renderer_, nullptr, kNativeFormat, pixels->pixels,
                                   pixels->pitch) == 0;
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -202,11 +496,11 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     if (frameOpen_)
         return false;
     if (display_->headless())
-        return IMG_SavePNG(display_->surface(), path.c_str()) == 0;
+        return writePng(display_->surface(), path);
     SDL_Surface* pixels = redrawAtDesignSize();
     if (!pixels)
         return false;
-    const bool saved = IMG_SavePNG(pixels, path.c_str()) == 0;
+    const bool saved = writePng(pixels, path);
     SDL_FreeSurface(pixels);
     return saved;
 }

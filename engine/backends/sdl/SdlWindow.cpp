@@ -29,7 +29,14 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
                 event.window.event == SDL_WINDOWEVENT_MOVED)
                 display_->noteWindowedPlace();
         }
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+            display_->noteTargetsLost();
+        const std::size_t before = out.size();
         mapper_.map(event, display_->view(), display_->pixelsPerPoint(), out);
+        for (std::size_t i = before; i < out.size(); ++i) {
+            if (out[i].kind == InputEvent::Kind::Exposed)
+                display_->notePictureLost();
+        }
     }
 }
 

@@ -123,5 +123,52 @@ TEST_F(EngineOnSdl, ChineseLabelInksAroundItsPosition) {
     EXPECT_EQ(outside, 0);
 }
 
+// A board as the game has one: an opaque picture over the screen, translucent cells and a
+// label, under a piece; still or drawn each frame.
+Node* boardInto(Node* board, bool still) {
+    const auto add = [&](Node* node) {
+        node->setStill(still);
+        board->addChild(node);
+    };
+    Sprite* back = Sprite::create("quadrants.png");
+    back->setAnchorPoint({0, 0});
+    back->setScaleX(720.0f / 80);
+    back->setScaleY(1136.0f / 80);
+    add(back);
+    for (int i = 0; i < 8; ++i) {
+        Sprite* cell = Sprite::create("cell.png");
+        cell->setPosition(90.0f + 60 * static_cast<float>(i), 500);
+        add(cell);
+    }
+    Label* label = Label::createWithSystemFont("12", "", 30);
+    label->setPosition(360, 1000);
+    add(label);
+    return board;
+}
+
+TEST_F(EngineOnSdl, ACachedBoardLooksExactlyLikeOneDrawnEachFrame) {
+    writeSolidImage(dir_, "cell.png", {255, 255, 255, 100}, 60, 60);
+    Node* direct = boardInto(Node::create(), false);
+    scene_->addChild(direct, 0);
+    Sprite* piece = Sprite::create("quadrants.png");
+    piece->setPosition(200, 500);
+    piece->setRotation(90);
+    scene_->addChild(piece, 1);
+    const auto expected = screenshot();
+    ASSERT_NE(expected, nullptr);
+
+    direct->removeFromParent();
+    Node* cached = boardInto(Node::create(), true);
+    cached->setStillChildrenOpaque(true);
+    scene_->addChild(cached, 0);
+    piece->setPosition(400, 700);
+    frame();
+    piece->setPosition(200, 500);  // moved back: the board must show where it was
+    const auto got = screenshot();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(cached->getStillRedrawCount(), 1);
+    EXPECT_TRUE(samePixels(*expected, *got));
+}
+
 }  // namespace
 }  // namespace lark

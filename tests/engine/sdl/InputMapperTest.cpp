@@ -52,10 +52,14 @@ SDL_Event windowEvent(Uint8 what) {
     return e;
 }
 
-SDL_Event quit() {
+SDL_Event simpleEvent(Uint32 type) {
     SDL_Event e{};
-    e.type = SDL_QUIT;
+    e.type = type;
     return e;
+}
+
+SDL_Event quit() {
+    return simpleEvent(SDL_QUIT);
 }
 
 // "down0 move0 up0" style summary: kind and touch id, one word per event.
@@ -88,6 +92,9 @@ std::string summary(const std::vector<InputEvent>& events) {
                 break;
             case Kind::FocusLost:
                 out += "focusLost";
+                break;
+            case Kind::Exposed:
+                out += "exposed";
                 break;
         }
     }
@@ -137,6 +144,14 @@ TEST(SdlInputMapper, ScriptedSequencesGiveOneEngineEventPerPress) {
           key(SDL_KEYUP, SDL_SCANCODE_AC_BACK), key(SDL_KEYDOWN, SDL_SCANCODE_A)},
          "backDown backUp backDown backUp keyDown"},
         {"quit", {quit()}, "quit"},
+        {"an uncovered, resized or restored window asks for its picture again; a move does not",
+         {windowEvent(SDL_WINDOWEVENT_EXPOSED), windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED),
+          windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_MOVED),
+          windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         "exposed exposed exposed"},
+        {"lost render targets ask for the picture again",
+         {simpleEvent(SDL_RENDER_TARGETS_RESET), simpleEvent(SDL_RENDER_DEVICE_RESET)},
+         "exposed exposed"},
     };
     const ViewTransform view({720, 1136});
     for (const Script& script : scripts) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "SdlTestSupport.h"
@@ -271,6 +272,241 @@ TEST_F(HeadlessRenderer, MissingImagesAndFontsGiveNoTextureAndDrawNothing) {
     });
     ASSERT_NE(shot, nullptr);
     EXPECT_TRUE(near(designPixel(*shot, {360, 568}), kBlack, 0));
+}
+
+TEST_F(HeadlessRenderer, PicturesAreDecodedAtTheirFirstDrawAndOnlyThen) {
+    const auto path = writeSolidImage(dir_, "late.png", kRed, 16, 16);
+    int width = 0;
+    int height = 0;
+    const TextureId image = renderer().loadTexture(path.string(), &width, &height);
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+    // Loading read only the header: the pixels drawn are those in the file at the first draw.
+    writeSolidImage(dir_, "late.png", kGreen, 16, 16);
+    const auto draw = [&](Renderer& r) { r.drawQuad(image, placedQuad({360, 568}, {40, 40})); };
+    auto shot = frame(draw);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(near(designPixel(*shot, {360, 568}), kGreen, 0));
+    // Decoded once: later changes to the file are not read again.
+    writeSolidImage(dir_, "late.png", kRed, 16, 16);
+    shot = frame(draw);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(near(designPixel(*shot, {360, 568}), kGreen, 0));
+}
+
+TEST_F(HeadlessRenderer, APictureWhosePixelsCannotBeDecodedDrawsNothing) {
+    // A sound header with its pixels cut off, and a header whose size the pixels do not match.
+    const auto cut = writeSolidImage(dir_, "cut.png", kRed, 64, 64);
+    std::filesystem::resize_file(cut, 40);
+    const auto grown = writeSolidImage(dir_, "grown.png", kRed, 16, 16);
+    const TextureId cutImage = renderer().loadTexture(cut.string(), nullptr, nullptr);
+    const TextureId grownImage = renderer().loadTexture(grown.string(), nullptr, nullptr);
+    ASSERT_NE(cutImage, 0u);
+    ASSERT_NE(grownImage, 0u);
+    writeSolidImage(dir_, "grown.png", kRed, 32, 32);
+    for (int i = 0; i < 2; ++i) {
+        const auto shot = frame([&](Renderer& r) {
+            r.drawQuad(cutImage, placedQuad({200, 568}, {40, 40}));
+            r.drawQuad(grownImage, placedQuad({500, 568}, {40, 40}));
+        });
+        ASSERT_NE(shot, nullptr);
+        EXPECT_TRUE(near(designPixel(*shot, {200, 568}), kBlack, 0)) << "frame " << i;
+        EXPECT_TRUE(near(designPixel(*shot, {500, 568}), kBlack, 0)) << "frame " << i;
+    }
+}
+
+TEST_F(HeadlessRenderer, WhatAnOpaqueCoverHidesIsNeitherDrawnNorDecoded) {
+    const TextureId white = renderer().loadTexture(
+        writeSolidImage(dir_, "white.png", {255, 255, 255, 255}, 16, 16).string(), nullptr,
+        nullptr);
+    const TextureId glass = renderer().loadTexture(
+        writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 16, 16).string(), nullptr,
+        nullptr);
+    const TextureId canvas = renderer().createCanvas();
+    const TexturedQuad screen = placedQuad({360, 568}, {720, 1136});
+    const struct {
+        const char* name;
+        std::function<void(Renderer&)> cover;
+        bool hides;
+    } cases[] = {
+        {"an opaque picture over the screen", [&](Renderer& r) { r.drawQuad(white, screen); },
+         true},
+        {"a solid colour over the screen", [&](Renderer& r) { r.drawQuad(0, screen); }, true},
+        {"a translucent picture drawn without blending",
+         [&](Renderer& r) {
+             TexturedQuad quad = screen;
+             quad.opaque = true;
+             r.drawQuad(glass, quad);
+         },
+         true},
+        {"an opaque canvas",
+         [&](Renderer& r) {
+             ASSERT_TRUE(r.beginCanvas(canvas));
+             r.drawQuad(white, screen);
+             r.endCanvas();
+             r.drawCanvas(canvas, true);
+         },
+         true},
+        {"a translucent picture over the screen", [&](Renderer& r) { r.drawQuad(glass, screen); },
+         false},
+        {"a faded opaque picture over the screen",
+         [&](Renderer& r) {
+             TexturedQuad quad = screen;
+             quad.color.a = 254;
+             r.drawQuad(white, quad);
+         },
+         false},
+        {"an opaque picture a pixel short of the screen",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568.5f}, {720, 1135}));
+         },
+         false},
+        {"an opaque picture turned half round",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568}, {720, 1136}, 180));
+         },
+         false},
+        {"a canvas copied with blending",
+         [&](Renderer& r) {
+             ASSERT_TRUE(r.beginCanvas(canvas));
+             r.drawQuad(white, screen);
+             r.endCanvas();
+             r.drawCanvas(canvas, false);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        const auto path = writeSolidImage(dir_, "under.png", kRed, 16, 16);
+        const TextureId under = renderer().loadTexture(path.string(), nullptr, nullptr);
+        ASSERT_NE(under, 0u) << c.name;
+        const auto covered = frame([&](Renderer& r) {
+            r.drawQuad(under, placedQuad({360, 568}, {40, 40}));
+            c.cover(r);
+        });
+        ASSERT_NE(covered, nullptr);
+        // A cover that hides is white all over; nothing red of the picture under it shows.
+        const SDL_Color seen = designPixel(*covered, {360, 568});
+        if (c.hides) {
+            EXPECT_TRUE(seen.r == 255 && seen.g == 255 && seen.b == 255)
+                << c.name << ": " << describe(seen);
+        }
+        // Decoded at its first draw that is seen: red then, green if it had not been.
+        writeSolidImage(dir_, "under.png", kGreen, 16, 16);
+        const auto alone = frame([&](Renderer& r) {
+            r.drawQuad(under, placedQuad({360, 568}, {40, 40}));
+        });
+        ASSERT_NE(alone, nullptr);
+        EXPECT_TRUE(near(designPixel(*alone, {360, 568}), c.hides ? kGreen : kRed, 0))
+            << c.name << ": " << describe(designPixel(*alone, {360, 568}));
+        renderer().releaseTexture(under);
+    }
+}
+
+TEST_F(HeadlessRenderer, AFrameIsClearedUnlessItsFirstDrawCoversTheScreenOpaquely) {
+    const TextureId white = renderer().loadTexture(
+        writeSolidImage(dir_, "white.png", {255, 255, 255, 255}, 16, 16).string(), nullptr,
+        nullptr);
+    const TextureId glass = renderer().loadTexture(
+        writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 16, 16).string(), nullptr,
+        nullptr);
+    ASSERT_NE(white, 0u);
+    ASSERT_NE(glass, 0u);
+    const auto fullScreen = [](float degrees = 0) {
+        return placedQuad({360, 568}, {720, 1136}, degrees);
+    };
+    const struct {
+        const char* name;
+        std::function<void(Renderer&)> draw;
+        SDL_Color atCentre;
+        SDL_Color atCorner;
+    } cases[] = {
+        {"nothing drawn", [](Renderer&) {}, kBlack, kBlack},
+        {"a small quad",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568}, {40, 40}));
+         },
+         {255, 255, 255, 255},
+         kBlack},
+        {"a translucent picture over the screen",
+         [&](Renderer& r) { r.drawQuad(glass, fullScreen()); },
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
+        {"a faded opaque picture over the screen",
+         [&](Renderer& r) {
+             TexturedQuad quad = fullScreen();
+             quad.color.a = 100;
+             r.drawQuad(white, quad);
+         },
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
+        {"a quarter-turned picture",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({360, 568}, {40, 80}, 90));
+         },
+         {255, 255, 255, 255},
+         kBlack},
+        {"a small quad and then a cover",
+         [&](Renderer& r) {
+             r.drawQuad(white, placedQuad({100, 100}, {40, 40}));
+             r.drawQuad(glass, fullScreen());
+         },
+         {100, 100, 100, 255},
+         {100, 100, 100, 255}},
+    };
+    for (const auto& c : cases) {
+        // What the frame before left must never show through.
+        frame([&](Renderer& r) { r.drawQuad(white, fullScreen()); });
+        const auto shot = frame(c.draw);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_TRUE(near(designPixel(*shot, {360, 568}), c.atCentre, 2))
+            << c.name << ": " << describe(designPixel(*shot, {360, 568}));
+        EXPECT_TRUE(near(designPixel(*shot, {5, 5}), c.atCorner, 2))
+            << c.name << ": " << describe(designPixel(*shot, {5, 5}));
+    }
+}
+
+TEST_F(HeadlessRenderer, ACanvasKeepsItsPictureAcrossFramesAndCopiesItPixelForPixel) {
+    const TextureId image =
+        renderer().loadTexture(writeQuadrantImage(dir_, 80).string(), nullptr, nullptr);
+    const TextureId glass = renderer().loadTexture(
+        writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 16, 16).string(), nullptr,
+        nullptr);
+    const TextureId canvas = renderer().createCanvas();
+    ASSERT_NE(canvas, 0u);
+    EXPECT_FALSE(renderer().isCanvasCurrent(canvas));
+    const auto board = [&](Renderer& r) {
+        r.drawQuad(image, placedQuad({360, 568}, {720, 1136}));
+        r.drawQuad(glass, placedQuad({300, 300}, {100, 100}));
+    };
+    const auto direct = frame(board);
+    ASSERT_NE(direct, nullptr);
+    const auto drawn = frame([&](Renderer& r) {
+        r.beginCanvas(canvas);
+        board(r);
+        r.endCanvas();
+        r.drawCanvas(canvas, true);
+    });
+    EXPECT_TRUE(renderer().isCanvasCurrent(canvas));
+    const auto copied = frame([&](Renderer& r) { r.drawCanvas(canvas, true); });
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(copied, nullptr);
+    for (const Vec2 p : {Vec2{300, 300}, Vec2{100, 1000}, Vec2{600, 100}, Vec2{349, 568}}) {
+        EXPECT_TRUE(near(designPixel(*drawn, p), designPixel(*direct, p), 0)) << p.x << "," << p.y;
+        EXPECT_TRUE(near(designPixel(*copied, p), designPixel(*direct, p), 0)) << p.x << "," << p.y;
+    }
+    // Blended, a canvas shows what is under it where it holds nothing.
+    const auto blended = frame([&](Renderer& r) {
+        r.beginCanvas(canvas);
+        r.drawQuad(image, placedQuad({360, 568}, {80, 80}));
+        r.endCanvas();
+        r.drawCanvas(canvas, false);
+    });
+    ASSERT_NE(blended, nullptr);
+    EXPECT_TRUE(near(designPixel(*blended, {340, 588}), kRed, 0));
+    EXPECT_TRUE(near(designPixel(*blended, {100, 100}), kBlack, 0));
+    renderer().releaseTexture(canvas);
+    EXPECT_FALSE(renderer().isCanvasCurrent(canvas));
 }
 
 TEST_F(HeadlessRenderer, ScreenshotRefusesAHalfDrawnFrameAndBadPaths) {

@@ -1,12 +1,13 @@
 #include "SdlTestSupport.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SdlBackend.h"
 
 namespace lark::testing_sdl {
@@ -30,12 +31,7 @@ std::filesystem::path scratchDir() {
 }
 
 SurfacePtr loadImage(const std::filesystem::path& path) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw)
-        return {nullptr, SDL_FreeSurface};
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    return {converted, SDL_FreeSurface};
+    return {lark::readPng(path.string()), SDL_FreeSurface};
 }
 
 SDL_Color pixelAt(const SDL_Surface& surface, int x, int y) {
@@ -56,6 +52,26 @@ bool near(SDL_Color actual, SDL_Color expected, int tolerance) {
 std::string describe(SDL_Color c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
            std::to_string(c.a);
+}
+
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
+    if (a.w != b.w || a.h != b.h)
+        return false;
+    for (int y = 0; y < a.h; ++y) {
+        const auto* rowA = static_cast<const Uint8*>(a.pixels) + y * a.pitch;
+        const auto* rowB = static_cast<const Uint8*>(b.pixels) + y * b.pitch;
+        if (std::memcmp(rowA, rowB, static_cast<std::size_t>(a.w) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+SDL_Window* theWindow() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id))
+            return window;
+    }
+    return nullptr;
 }
 
 void forEachLitPixel(const SDL_Surface& shot,
@@ -85,7 +101,7 @@ std::filesystem::path writeQuadrantImage(const std::filesystem::path& dir, int s
     fill(s, {0, half, half, size - half}, kBlue);
     fill(s, {half, half, size - half, size - half}, kYellow);
     auto path = dir / "quadrants.png";
-    IMG_SavePNG(s, path.c_str());
+    lark::writePng(s, path.string());
     SDL_FreeSurface(s);
     return path;
 }
@@ -96,7 +112,7 @@ std::filesystem::path writeSolidImage(const std::filesystem::path& dir, const st
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     fill(s, {0, 0, width, height}, color);
     auto path = dir / name;
-    IMG_SavePNG(s, path.c_str());
+    lark::writePng(s, path.string());
     SDL_FreeSurface(s);
     return path;
 }

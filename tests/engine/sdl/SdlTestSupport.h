@@ -39,6 +39,10 @@ SDL_Color pixelAt(const SDL_Surface& surface, int x, int y);
 bool near(SDL_Color actual, SDL_Color expected, int tolerance = 8);
 /// Readable "r,g,b,a".
 std::string describe(SDL_Color c);
+/// True when two ARGB8888 surfaces have the same size and the same pixels.
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b);
+/// The one window the backend under test opened (the lowest id in use), or null.
+SDL_Window* theWindow();
 /// Calls `visit` with every pixel of a screenshot that is not black.
 void forEachLitPixel(const SDL_Surface& shot,
                      const std::function<void(int x, int y, SDL_Color c)>& visit);

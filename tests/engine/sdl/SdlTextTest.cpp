@@ -1,8 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlFonts.h"
@@ -23,18 +21,6 @@ int inkedPixels(const SDL_Surface& s) {
             count += pixelAt(s, x, y).a > 64 ? 1 : 0;
     }
     return count;
-}
-
-bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
-    if (a.w != b.w || a.h != b.h)
-        return false;
-    for (int y = 0; y < a.h; ++y) {
-        const auto* rowA = static_cast<const Uint8*>(a.pixels) + y * a.pitch;
-        const auto* rowB = static_cast<const Uint8*>(b.pixels) + y * b.pitch;
-        if (std::memcmp(rowA, rowB, static_cast<std::size_t>(a.w) * 4) != 0)
-            return false;
-    }
-    return true;
 }
 
 SurfacePtr rendered(SdlFonts& fonts, const std::string& text, const std::string& font) {

@@ -1,12 +1,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <optional>
 
 #include "SdlTestSupport.h"
+#include "engine/backends/sdl/PngFile.h"
+#include "engine/backends/sdl/QuadVertices.h"
+#include "engine/backends/sdl/RectCopy.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/WindowPlace.h"
 
@@ -43,9 +47,7 @@ class DummyWindow : public testing::Test {
 };
 
 TEST_F(DummyWindow, OpensTitledAndUnpacedWithoutAGpu) {
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; !window && id < 64; ++id)
-        window = SDL_GetWindowFromID(id);
+    SDL_Window* window = theWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(window), "My Game");
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
@@ -90,9 +92,7 @@ TEST_F(DummyWindow, WindowShowsTheFrameStretchedWithNoSeamsBetweenCells) {
     renderer.drawQuad(white, placedQuad({360, 800}, {60, 30}, 90));
     renderer.endFrame();
 
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; !window && id < 64; ++id)
-        window = SDL_GetWindowFromID(id);
+    SDL_Window* window = theWindow();
     ASSERT_NE(window, nullptr);
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     ASSERT_NE(shown, nullptr);
@@ -125,6 +125,271 @@ TEST_F(DummyWindow, WindowShowsTheFrameStretchedWithNoSeamsBetweenCells) {
     EXPECT_TRUE(near(shownAt(360, 775), lit));
     EXPECT_TRUE(near(shownAt(340, 800), dark));
     EXPECT_TRUE(near(shownAt(380, 800), dark));
+}
+
+// The window's own pixels, as ARGB8888.
+SurfacePtr windowPixels() {
+    SDL_Window* window = theWindow();
+    SDL_Surface* shown = window ? SDL_GetWindowSurface(window) : nullptr;
+    return {shown ? SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr,
+            SDL_FreeSurface};
+}
+
+TEST_F(DummyWindow, ACanvasAtTheWindowsSizeShowsAndScreenshotsLikeDirectDrawing) {
+    Renderer& renderer = *backend_->renderer;
+    const TextureId image =
+        renderer.loadTexture(writeQuadrantImage(dir_, 80).string(), nullptr, nullptr);
+    const TextureId glass = renderer.loadTexture(
+        writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 60, 60).string(), nullptr,
+        nullptr);
+    ASSERT_NE(image, 0u);
+    ASSERT_NE(glass, 0u);
+    const auto board = [&] {
+        renderer.drawQuad(image, placedQuad({360, 568}, {720, 1136}));
+        for (int i = 0; i < 10; ++i)
+            renderer.drawQuad(glass, placedQuad({90.0f + 60 * i, 530}, {60, 60}));
+    };
+    const auto piece = [&] { renderer.drawQuad(image, placedQuad({200, 300}, {80, 80}, 90)); };
+    renderer.beginFrame();
+    board();
+    piece();
+    renderer.endFrame();
+    const auto direct = windowPixels();
+    ASSERT_TRUE(renderer.saveScreenshot((dir_ / "direct.png").string()));
+
+    const TextureId canvas = renderer.createCanvas();
+    for (int round = 0; round < 2; ++round) {
+        renderer.beginFrame();
+        if (!renderer.isCanvasCurrent(canvas)) {
+            renderer.beginCanvas(canvas);
+            board();
+            renderer.endCanvas();
+        }
+        renderer.drawCanvas(canvas, true);
+        piece();
+        renderer.endFrame();
+        const auto cached = windowPixels();
+        ASSERT_NE(direct, nullptr);
+        ASSERT_NE(cached, nullptr);
+        EXPECT_TRUE(samePixels(*direct, *cached)) << "round " << round;
+        EXPECT_TRUE(renderer.isCanvasCurrent(canvas));
+    }
+    ASSERT_TRUE(renderer.saveScreenshot((dir_ / "cached.png").string()));
+    const auto directShot = loadImage(dir_ / "direct.png");
+    const auto cachedShot = loadImage(dir_ / "cached.png");
+    ASSERT_NE(directShot, nullptr);
+    ASSERT_NE(cachedShot, nullptr);
+    EXPECT_TRUE(samePixels(*directShot, *cachedShot));
+}
+
+// Pictures shown scaled, turned or mirrored are kept ready at their size; each frame then
+// copies them upright. Every pixel of the copy's bounds shows the picture the right way
+// round, to the very edge, and nothing spills over; an even-sized copy looks exactly as SDL's
+// own scaled and turned copy does.
+TEST_F(DummyWindow, ReadyPicturesShowScaledAndTurnedCopiesToTheirEdges) {
+    Renderer& renderer = *backend_->renderer;
+    const auto quadrants = writeQuadrantImage(dir_, 80);
+    constexpr SDL_Color kBack{30, 60, 90, 255};
+    const TextureId image = renderer.loadTexture(quadrants.string(), nullptr, nullptr);
+    const TextureId background = renderer.loadTexture(
+        writeSolidImage(dir_, "back.png", kBack, 16, 16).string(), nullptr, nullptr);
+    ASSERT_NE(image, 0u);
+    SDL_Window* window = theWindow();
+    SDL_Renderer* sdl = SDL_GetRenderer(window);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Surface* loaded = readPng(quadrants.string());
+    SDL_Texture* raw = SDL_CreateTextureFromSurface(sdl, loaded);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(raw, nullptr);
+    const ViewTransform view({451, 711});
+    const auto fade = [&](SDL_Color c, int alpha) {
+        const auto mix = [&](int a, int b) {
+            return static_cast<Uint8>((a * alpha + b * (255 - alpha)) / 255);
+        };
+        return SDL_Color{mix(c.r, kBack.r), mix(c.g, kBack.g), mix(c.b, kBack.b), 255};
+    };
+    // The picture: red top left, green top right, blue bottom left, yellow bottom right.
+    const struct {
+        const char* name;
+        TexturedQuad quad;
+        int alpha;
+        SDL_Color topLeft, topRight, bottomLeft, bottomRight;
+        bool sameAsSdl;
+    } cases[] = {
+        {"scaled", placedQuad({200, 300}, {140, 210}), 255, kRed, kGreen, kBlue, kYellow, true},
+        {"a quarter turn of odd size", placedQuad({200, 300}, {140, 210}, 90), 255, kBlue, kRed,
+         kYellow, kGreen, false},
+        {"a half turn", placedQuad({201, 303}, {70, 70}, 180), 255, kYellow, kBlue, kGreen, kRed,
+         true},
+        {"three quarters, faded", placedQuad({400, 700}, {140, 210}, 270), 150, kGreen, kYellow,
+         kRed, kBlue, false},
+        {"mirrored", placedQuad({300, 500}, {140, 70}, 0, true), 255, kGreen, kRed, kYellow, kBlue,
+         true},
+        {"mirrored upside down and turned", placedQuad({300, 500}, {140, 70}, 90, false, true), 255,
+         kRed, kBlue, kGreen, kYellow, true},
+    };
+    for (const auto& c : cases) {
+        TexturedQuad quad = c.quad;
+        quad.color.a = static_cast<std::uint8_t>(c.alpha);
+        const auto rect = rectCopyFor(quadVertices(quad, view));
+        ASSERT_TRUE(rect.has_value()) << c.name;
+        const int x0 = static_cast<int>(rect->bounds.x);
+        const int y0 = static_cast<int>(rect->bounds.y);
+        const int x1 = x0 + static_cast<int>(rect->bounds.w) - 1;
+        const int y1 = y0 + static_cast<int>(rect->bounds.h) - 1;
+        std::vector<SurfacePtr> shown;
+        for (int round = 0; round < 2; ++round) {  // the first makes the ready copy
+            renderer.beginFrame();
+            renderer.drawQuad(background, placedQuad({360, 568}, {720, 1136}));
+            renderer.drawQuad(image, quad);
+            renderer.endFrame();
+            shown.push_back(windowPixels());
+            ASSERT_NE(shown.back(), nullptr);
+            const SDL_Surface& s = *shown.back();
+            const struct {
+                int x, y;
+                SDL_Color color;
+            } probes[] = {
+                {x0, y0, fade(c.topLeft, c.alpha)},
+                {x1, y0, fade(c.topRight, c.alpha)},
+                {x0, y1, fade(c.bottomLeft, c.alpha)},
+                {x1, y1, fade(c.bottomRight, c.alpha)},
+                {x0 - 1, y0, kBack},
+                {x1 + 1, y1, kBack},
+                {x0, y0 - 1, kBack},
+                {x1, y1 + 1, kBack},
+            };
+            for (const auto& p : probes) {
+                EXPECT_TRUE(near(pixelAt(s, p.x, p.y), p.color, 2))
+                    << c.name << " at " << p.x << "," << p.y << ": "
+                    << describe(pixelAt(s, p.x, p.y));
+            }
+        }
+        EXPECT_TRUE(samePixels(*shown[0], *shown[1])) << c.name;
+        if (!c.sameAsSdl)
+            continue;
+        // SDL straight over a frame of the background alone; the window keeps its pixels.
+        renderer.beginFrame();
+        renderer.drawQuad(background, placedQuad({360, 568}, {720, 1136}));
+        renderer.endFrame();
+        SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(raw, static_cast<Uint8>(c.alpha));
+        const SDL_Rect source = sourcePixels(*rect, 80, 80);
+        SDL_RenderCopyExF(sdl, raw, &source, &rect->destination, rect->degrees, nullptr,
+                          rect->flip);
+        SDL_RenderPresent(sdl);
+        const auto bySdl = windowPixels();
+        ASSERT_NE(bySdl, nullptr);
+        EXPECT_TRUE(samePixels(*shown[0], *bySdl)) << c.name;
+        // Drawn behind the renderer's back: as after an uncovered window, all is drawn again.
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&exposed);
+        poll();
+    }
+    SDL_DestroyTexture(raw);
+}
+
+// The software window keeps its pixels, so a frame draws only the part that changed; after
+// every change it must look exactly as the same frame drawn whole.
+TEST_F(DummyWindow, AFrameDrawnInPartLooksLikeTheSameFrameDrawnWhole) {
+    Renderer& renderer = *backend_->renderer;
+    const TextureId image =
+        renderer.loadTexture(writeQuadrantImage(dir_, 80).string(), nullptr, nullptr);
+    const TextureId glass = renderer.loadTexture(
+        writeSolidImage(dir_, "glass.png", {255, 255, 255, 100}, 60, 60).string(), nullptr,
+        nullptr);
+    const TextureId canvas = renderer.createCanvas();
+    SDL_Window* window = theWindow();
+    ASSERT_NE(window, nullptr);
+    struct Piece {
+        Vec2 at;
+        float degrees = 0;
+        std::uint8_t alpha = 255;
+    };
+    // A board in a canvas (or not), and pieces over it.
+    const auto draw = [&](bool board, const std::vector<Piece>& pieces) {
+        renderer.beginFrame();
+        if (board) {
+            if (!renderer.isCanvasCurrent(canvas) && renderer.beginCanvas(canvas)) {
+                renderer.drawQuad(image, placedQuad({360, 568}, {720, 1136}));
+                for (int i = 0; i < 10; ++i)
+                    renderer.drawQuad(glass, placedQuad({90.0f + 60 * i, 530}, {60, 60}));
+                renderer.endCanvas();
+            }
+            renderer.drawCanvas(canvas, true);
+        }
+        for (const Piece& p : pieces) {
+            TexturedQuad quad = placedQuad(p.at, {140, 210}, p.degrees);
+            quad.color.a = p.alpha;
+            renderer.drawQuad(image, quad);
+        }
+        renderer.endFrame();
+        return windowPixels();
+    };
+    const auto drawnWhole = [&](bool board, const std::vector<Piece>& pieces) {
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&exposed);
+        poll();
+        return draw(board, pieces);
+    };
+    const struct {
+        const char* name;
+        bool board;
+        std::vector<Piece> pieces;
+    } frames[] = {
+        {"first", true, {{{200, 300}}, {{500, 800}, 90}}},
+        {"a piece moved", true, {{{213, 305}}, {{500, 800}, 90}}},
+        {"moved onto the other", true, {{{480, 760}}, {{500, 800}, 90}}},
+        {"turned and faded", true, {{{480, 760}, 180, 150}, {{500, 800}, 90}}},
+        {"one gone", true, {{{500, 800}, 90}}},
+        {"one come", true, {{{500, 800}, 90}, {{100, 1000}, 270}}},
+        {"nothing changed", true, {{{500, 800}, 90}, {{100, 1000}, 270}}},
+        {"no board: cleared", false, {{{500, 800}, 90}}},
+        {"the board again", true, {{{500, 800}, 90}}},
+    };
+    // As opened, and then wide, with bars beside the picture.
+    for (const bool wide : {false, true}) {
+        if (wide) {
+            SDL_SetWindowSize(window, 700, 600);
+            poll();
+        }
+        for (const auto& f : frames) {
+            const auto inPart = draw(f.board, f.pieces);
+            const auto whole = drawnWhole(f.board, f.pieces);
+            ASSERT_NE(inPart, nullptr);
+            ASSERT_NE(whole, nullptr);
+            EXPECT_TRUE(samePixels(*inPart, *whole)) << f.name << (wide ? ", wide" : "");
+            if (wide) {
+                EXPECT_TRUE(near(pixelAt(*inPart, 2, inPart->h / 2), kBlack, 0))
+                    << f.name << ": the bar";
+            }
+        }
+    }
+}
+
+TEST_F(DummyWindow, AResizedWindowAsksForItsPictureAndItsCanvasesGoStale) {
+    Renderer& renderer = *backend_->renderer;
+    const TextureId canvas = renderer.createCanvas();
+    renderer.beginFrame();
+    renderer.beginCanvas(canvas);
+    renderer.endCanvas();
+    renderer.drawCanvas(canvas, false);
+    renderer.endFrame();
+    ASSERT_TRUE(renderer.isCanvasCurrent(canvas));
+    SDL_Window* window = theWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 300, 480);
+    const auto events = poll();
+    EXPECT_NE(std::find_if(events.begin(), events.end(),
+                           [](const InputEvent& e) { return e.kind == InputEvent::Kind::Exposed; }),
+              events.end());
+    EXPECT_FALSE(renderer.isCanvasCurrent(canvas));
 }
 
 TEST_F(DummyWindow, PushedMouseEventsArriveOnceInDesignSpace) {
@@ -186,14 +451,6 @@ namespace lark {
 namespace {
 
 using namespace testing_sdl;
-
-SDL_Window* theWindow() {
-    for (Uint32 id = 1; id < 64; ++id) {
-        if (SDL_Window* window = SDL_GetWindowFromID(id))
-            return window;
-    }
-    return nullptr;
-}
 
 std::unique_ptr<Backend> openWindow(const SdlBackendOptions& options) {
     std::string error;

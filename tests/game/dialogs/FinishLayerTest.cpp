@@ -19,41 +19,18 @@
 
 namespace {
 
-using testing_stage::StageText;
-
 constexpr const char* kFirstPicture = "images/FinishLayer/FinishLayer1.png";
 constexpr const char* kSecondPicture = "images/FinishLayer/FinishLayer2.png";
 
 class FinishLayerTest : public larktest::GameSceneTest {
   protected:
-    GameData& data() { return *GameData::getInstance(); }
-    /// A zone of one-cell stages: a target at the bottom-left, the piece far above it.
-    void writeOneCellZone(int stages) {
-        std::vector<StageText> all;
-        for (int n = 1; n <= stages; ++n) {
-            all.push_back(StageText(std::to_string(n))
-                              .logic(11, 0, "100")
-                              .logic(2, 5, "1")
-                              .answer(11, 0, "1"));
-        }
-        writeZone(1, all);
-    }
-    template <class Dialog>
-    Dialog* dialog() const {
-        for (lark::Node* child : scene_->getChildren()) {
-            if (auto* found = dynamic_cast<Dialog*>(child))
-                return found;
-        }
-        return nullptr;
-    }
     /// Opens the zone's last stage as the highest open one and clears it.
     FinishLayer* clearLastStage(int stages, const std::string& language) {
-        writeOneCellZone(stages);
+        writeOneCellZone(1, stages);
         data().setUserStageDiff(1, stages - data().getUserStage(1));
         openStage(1, stages);
         data().language = language;
-        movePieceTo(101, 11, 0);
-        runSeconds(0.4);
+        clearOneCellStage();
         return dialog<FinishLayer>();
     }
     std::vector<lark::Sprite*> sprites(const std::string& picture) const {
@@ -74,10 +51,6 @@ class FinishLayerTest : public larktest::GameSceneTest {
                 return sprite;
         }
         return nullptr;
-    }
-    std::string shownLayer() {
-        const auto& children = director().getRunningScene()->getChildren();
-        return children.empty() ? "" : children.back()->getClassName();
     }
 };
 
@@ -112,7 +85,7 @@ TEST_F(FinishLayerTest, TheLastStageOpensItInsteadOfTheResultInEachLanguage) {
 }
 
 TEST_F(FinishLayerTest, OnlyTheStageAtTwentyTimesThePagesFinishesTheZone) {
-    writeOneCellZone(40);  // two pages
+    writeOneCellZone(1, 40);  // two pages
     data().setUserStageDiff(1, 39);
     const struct {
         int stage;
@@ -120,8 +93,7 @@ TEST_F(FinishLayerTest, OnlyTheStageAtTwentyTimesThePagesFinishesTheZone) {
     } cases[] = {{20, false}, {39, false}, {40, true}};
     for (const auto& c : cases) {
         openStage(1, c.stage);
-        movePieceTo(101, 11, 0);
-        runSeconds(0.4);
+        clearOneCellStage();
         EXPECT_EQ(dialog<FinishLayer>() != nullptr, c.finish) << c.stage;
         EXPECT_EQ(dialog<ResultLayer>() != nullptr, !c.finish) << c.stage;
         EXPECT_EQ(data().currentStage, c.finish ? c.stage : c.stage + 1) << c.stage;
@@ -137,7 +109,7 @@ TEST_F(FinishLayerTest, ItsButtonLeadsToTheZoneSelection) {
 }
 
 TEST_F(FinishLayerTest, WithoutAWayOutTheButtonOnlyCloses) {
-    writeOneCellZone(1);
+    writeOneCellZone(1, 1);
     openStage(1, 1);
     data().language = "TW";
     int calls = 0;
@@ -186,7 +158,7 @@ TEST_F(FinishLayerTest, ThePictureAlternatesEveryFifthOfASecondForever) {
 }
 
 TEST_F(FinishLayerTest, EightStarsPulseAndTheRightFourMirrorTheLeft) {
-    writeOneCellZone(1);
+    writeOneCellZone(1, 1);
     openStage(1, 1);
     data().language = "TW";
     FinishLayer* finish = FinishLayer::CreateLayer({});

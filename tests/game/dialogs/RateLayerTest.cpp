@@ -18,49 +18,19 @@
 
 namespace {
 
-using testing_stage::StageText;
-
 constexpr const char* kGo = "images/RateLayer/GoBtn.png";
 constexpr const char* kClose = "images/RateLayer/CloseBtn.png";
 
 class RateLayerTest : public larktest::GameSceneTest {
   protected:
-    GameData& data() { return *GameData::getInstance(); }
-    void writeOneCellZone(int zone, int stages) {
-        std::vector<StageText> all;
-        for (int n = 1; n <= stages; ++n) {
-            all.push_back(StageText(std::to_string(n))
-                              .logic(11, 0, "100")
-                              .logic(2, 5, "1")
-                              .answer(11, 0, "1"));
-        }
-        writeZone(zone, all);
-    }
-    template <class Dialog>
-    int count() const {
-        int found = 0;
-        for (const lark::Node* child : scene_->getChildren())
-            found += dynamic_cast<const Dialog*>(child) != nullptr;
-        return found;
-    }
-    RateLayer* rate() const {
-        for (lark::Node* child : scene_->getChildren()) {
-            if (auto* found = dynamic_cast<RateLayer*>(child))
-                return found;
-        }
-        return nullptr;
-    }
-    void clear() {
-        movePieceTo(101, 11, 0);
-        runSeconds(0.4);
-    }
+    RateLayer* rate() const { return dialog<RateLayer>(); }
     /// Opens stage 10 of a zone of 20 and clears it, with stage `open` the highest open.
     void clearStageTen(int zone, int open, const std::string& language = "TW") {
         writeOneCellZone(zone, 40);
         data().setUserStageDiff(zone, open - data().getUserStage(zone));
         openStage(zone, 10);
         data().language = language;
-        clear();
+        clearOneCellStage();
     }
     int storeCalls() const {
         int calls = 0;
@@ -80,9 +50,9 @@ TEST_F(RateLayerTest, ComesAfterStageTenInEveryZoneAndOnReplaysNeverOnNineOrElev
         writeOneCellZone(c.zone, 40);
         data().setUserStageDiff(c.zone, c.open - data().getUserStage(c.zone));
         openStage(c.zone, c.stage);
-        clear();
-        EXPECT_EQ(count<RateLayer>(), c.rate ? 1 : 0) << c.zone << ":" << c.stage;
-        ASSERT_EQ(count<ResultLayer>(), 1) << c.zone << ":" << c.stage;
+        clearOneCellStage();
+        EXPECT_EQ(dialogs<RateLayer>(), c.rate ? 1 : 0) << c.zone << ":" << c.stage;
+        ASSERT_EQ(dialogs<ResultLayer>(), 1) << c.zone << ":" << c.stage;
         if (c.rate) {
             // Above the result: added after it at the same z-order.
             EXPECT_EQ(scene_->getChildren().back(), rate());
@@ -96,26 +66,26 @@ TEST_F(RateLayerTest, ASecondClearOfStageTenInOneVisitShowsItAgain) {
     writeOneCellZone(1, 40);
     data().setUserStageDiff(1, 20);
     openStage(1, 9);
-    clear();
+    clearOneCellStage();
     ASSERT_TRUE(pressButton("images/NextBtn.png"));
-    clear();  // stage 10
-    ASSERT_EQ(count<RateLayer>(), 1);
+    clearOneCellStage();  // stage 10
+    ASSERT_EQ(dialogs<RateLayer>(), 1);
     ASSERT_TRUE(pressButton(kClose));
     ASSERT_TRUE(pressButton("images/BackToChooseStageBtn.png"));
     runFrames(1);
     openStage(1, 10);
-    clear();
-    EXPECT_EQ(count<RateLayer>(), 1);
+    clearOneCellStage();
+    EXPECT_EQ(dialogs<RateLayer>(), 1);
 }
 
 TEST_F(RateLayerTest, GoOpensTheStorePageAndClosesOnlyTheRateDialog) {
     clearStageTen(2, 10);
-    ASSERT_EQ(count<RateLayer>(), 1);
+    ASSERT_EQ(dialogs<RateLayer>(), 1);
     const int open = data().getUserStage(2);
     ASSERT_TRUE(pressButton(kGo));
     EXPECT_EQ(storeCalls(), 1);
-    EXPECT_EQ(count<RateLayer>(), 0);
-    EXPECT_EQ(count<ResultLayer>(), 1);
+    EXPECT_EQ(dialogs<RateLayer>(), 0);
+    EXPECT_EQ(dialogs<ResultLayer>(), 1);
     EXPECT_TRUE(scene_->isResultShown);
     EXPECT_TRUE(lark::Audio::getInstance().isMusicPaused());
     EXPECT_EQ(data().getUserStage(2), open);
@@ -127,8 +97,8 @@ TEST_F(RateLayerTest, CloseOnlyClosesIt) {
     clearStageTen(1, 10);
     ASSERT_TRUE(pressButton(kClose));
     EXPECT_EQ(storeCalls(), 0);
-    EXPECT_EQ(count<RateLayer>(), 0);
-    EXPECT_EQ(count<ResultLayer>(), 1);
+    EXPECT_EQ(dialogs<RateLayer>(), 0);
+    EXPECT_EQ(dialogs<ResultLayer>(), 1);
     EXPECT_TRUE(scene_->isResultShown);
 }
 
@@ -168,8 +138,8 @@ TEST_F(RateLayerTest, TapsOnThePictureNeverReachTheResultBeneath) {
         const lark::Vec2 at = bot::centre(button->rect);
         tap(at.x, at.y);
         runFrames(1);
-        EXPECT_EQ(count<ResultLayer>(), 1) << beneath;
-        EXPECT_EQ(count<RateLayer>(), 1) << beneath;
+        EXPECT_EQ(dialogs<ResultLayer>(), 1) << beneath;
+        EXPECT_EQ(dialogs<RateLayer>(), 1) << beneath;
         EXPECT_TRUE(scene_->isResultShown) << beneath;
         EXPECT_EQ(GameScene::getInstance(), scene_) << beneath;
     }
@@ -199,7 +169,7 @@ TEST_F(RateLayerTest, WithoutItsPictureTheRequestIsPutInWords) {
     EXPECT_EQ(request->getPosition(), (lark::Vec2{360, 568 - 133}));
     ASSERT_TRUE(pressButton(kGo));
     EXPECT_EQ(storeCalls(), 1);
-    EXPECT_EQ(count<RateLayer>(), 0);
+    EXPECT_EQ(dialogs<RateLayer>(), 0);
 }
 
 }  // namespace

@@ -9,78 +9,45 @@
 #include "engine/services/Audio.h"
 #include "game/play/GameScene.h"
 #include "game/record/GameData.h"
-#include "tests/game/play/BotBoardView.h"
 #include "tests/game/play/GameSceneFixture.h"
 
 namespace {
 
-using testing_stage::StageText;
-
-class ResultLayerTest : public larktest::GameSceneTest {
-  protected:
-    /// A zone of one-cell stages: a target at the bottom-left, the piece far above it.
-    void writeOneCellZone(int stages) {
-        std::vector<StageText> all;
-        for (int n = 1; n <= stages; ++n) {
-            all.push_back(StageText(std::to_string(n))
-                              .logic(11, 0, "100")
-                              .logic(2, 5, "1")
-                              .answer(11, 0, "1"));
-        }
-        writeZone(1, all);
-    }
-    int resultDialogs() const {
-        int count = 0;
-        for (const lark::Node* child : scene_->getChildren())
-            count += dynamic_cast<const ResultLayer*>(child) != nullptr;
-        return count;
-    }
-    /// Taps a button found by its picture, through the touch path.
-    void pressButton(const std::string& picture) {
-        const bot::BoardView view = bot::look(director().getRunningScene());
-        const bot::SeenButton* button = view.button(picture);
-        ASSERT_NE(button, nullptr) << picture;
-        const lark::Vec2 at = bot::centre(button->rect);
-        tap(at.x, at.y);
-    }
-};
+class ResultLayerTest : public larktest::GameSceneTest {};
 
 // With the picture missing (a language without one) the backdrop button is gone too; the
 // board beneath must still be out of reach, or the next stage is cleared and dialogs stack.
 TEST_F(ResultLayerTest, TakesEveryTouchWhetherOrNotItsPictureLoaded) {
     for (const char* language : {"TW", "XX"}) {
-        writeOneCellZone(5);
+        writeOneCellZone(1, 5);
         openStage(1, 1);
-        GameData::getInstance()->language = language;
-        movePieceTo(101, 11, 0);
-        runSeconds(0.4);
-        ASSERT_EQ(resultDialogs(), 1) << language;
+        data().language = language;
+        clearOneCellStage();
+        ASSERT_EQ(dialogs<ResultLayer>(), 1) << language;
         ASSERT_EQ(scene_->gameStatus, GameStatus::Playing) << language;  // stage 2, beneath
         const lark::Vec2 before = piece(101)->getPosition();
 
-        movePieceTo(101, 11, 0);
-        runSeconds(0.4);
+        clearOneCellStage();
         EXPECT_EQ(piece(101)->getPosition(), before) << language;
         EXPECT_EQ(scene_->gameStatus, GameStatus::Playing) << language;
-        EXPECT_EQ(resultDialogs(), 1) << language;
-        EXPECT_EQ(GameData::getInstance()->currentStage, 2) << language;
+        EXPECT_EQ(dialogs<ResultLayer>(), 1) << language;
+        EXPECT_EQ(data().currentStage, 2) << language;
     }
 }
 
 TEST_F(ResultLayerTest, ButtonsStillWorkAboveTheShield) {
-    writeOneCellZone(5);
+    writeOneCellZone(1, 5);
     openStage(1, 1);
-    GameData::getInstance()->language = "XX";
-    movePieceTo(101, 11, 0);
-    runSeconds(0.4);
-    ASSERT_EQ(resultDialogs(), 1);
-    pressButton("images/NextBtn.png");
-    EXPECT_EQ(resultDialogs(), 0);
+    data().language = "XX";
+    clearOneCellStage();
+    ASSERT_EQ(dialogs<ResultLayer>(), 1);
+    ASSERT_TRUE(pressButton("images/NextBtn.png"));
+    EXPECT_EQ(dialogs<ResultLayer>(), 0);
     EXPECT_FALSE(scene_->isResultShown);
     movePieceTo(101, 11, 0);  // the stage beneath is playable again
     runSeconds(0.4);
-    EXPECT_EQ(resultDialogs(), 1);
-    EXPECT_EQ(GameData::getInstance()->currentStage, 3);
+    EXPECT_EQ(dialogs<ResultLayer>(), 1);
+    EXPECT_EQ(data().currentStage, 3);
 }
 
 /// Counts what a dialog reports, and what the scene it lies on looks like meanwhile.
@@ -97,7 +64,7 @@ TEST_F(ResultLayerTest, ReportsNextAndBackToItsOwnerOnly) {
         int next, back;
     } cases[] = {{"images/NextBtn.png", 1, 0}, {"images/BackToChooseStageBtn.png", 0, 1}};
     for (const auto& c : cases) {
-        writeOneCellZone(1);
+        writeOneCellZone(1, 1);
         openStage(1, 1);
         Owner owner;
         lark::Audio::getInstance().pauseBackgroundMusic();
@@ -106,10 +73,10 @@ TEST_F(ResultLayerTest, ReportsNextAndBackToItsOwnerOnly) {
         scene_->addChild(dialog, 3);
         scene_->isResultShown = true;  // the scene is not the owner here: it must hear nothing
         runFrames(1);
-        pressButton(c.button);
+        ASSERT_TRUE(pressButton(c.button)) << c.button;
         EXPECT_EQ(owner.next, c.next) << c.button;
         EXPECT_EQ(owner.back, c.back) << c.button;
-        EXPECT_EQ(resultDialogs(), 0) << c.button;
+        EXPECT_EQ(dialogs<ResultLayer>(), 0) << c.button;
         EXPECT_TRUE(lark::Audio::getInstance().isMusicPlaying()) << c.button;
         EXPECT_TRUE(scene_->isResultShown) << c.button;
         EXPECT_EQ(GameScene::getInstance(), scene_) << c.button;  // no scene change of its own
@@ -117,15 +84,15 @@ TEST_F(ResultLayerTest, ReportsNextAndBackToItsOwnerOnly) {
 }
 
 TEST_F(ResultLayerTest, WithoutAnOwnerItStillCloses) {
-    writeOneCellZone(1);
+    writeOneCellZone(1, 1);
     openStage(1, 1);
     auto* dialog = ResultLayer::CreateLayer(nullptr);
     ASSERT_NE(dialog, nullptr);
     scene_->addChild(dialog, 3);
     runFrames(1);
-    pressButton("images/BackToChooseStageBtn.png");
+    ASSERT_TRUE(pressButton("images/BackToChooseStageBtn.png"));
     runFrames(1);
-    EXPECT_EQ(resultDialogs(), 0);
+    EXPECT_EQ(dialogs<ResultLayer>(), 0);
     EXPECT_EQ(GameScene::getInstance(), scene_);
 }
 

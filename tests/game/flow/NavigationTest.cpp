@@ -22,26 +22,12 @@
 
 namespace {
 
-using testing_stage::StageText;
-
 class NavigationTest : public larktest::GameSceneTest {
   protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        std::vector<StageText> stages;
-        for (int n = 1; n <= 20; ++n) {
-            stages.push_back(StageText(std::to_string(n))
-                                 .logic(11, 0, "100")
-                                 .logic(2, 5, "1")
-                                 .answer(11, 0, "1"));
-        }
-        writeZone(1, stages);
+        writeOneCellZone(1, 20);
         larktest::copyTitleAssets(assets());
-    }
-    /// The layer the running scene shows, by its class name.
-    std::string shownLayer() {
-        const auto& children = director().getRunningScene()->getChildren();
-        return children.empty() ? "" : children.back()->getClassName();
     }
 };
 

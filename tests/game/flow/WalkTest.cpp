@@ -18,7 +18,7 @@ class WalkTest : public larktest::ScreenTest {
         larktest::copyTitleAssets(assets());
         GameData::getInstance()->language = "NONE";  // a fresh run: the title settles it
         for (int zone = 1; zone <= 3; ++zone)
-            writeStages(zone, 40);
+            writeOneCellZone(zone, 40);
     }
     /// Presses a button by its picture and runs the frame that changes the scene.
     void press(const std::string& picture) {

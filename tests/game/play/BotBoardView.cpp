@@ -28,17 +28,16 @@ int pictureNumber(const std::string& picture) {
     return ec == std::errc() && stop == end ? value : 0;
 }
 
-/// Visible nodes in the order they are drawn (children below zero first), as touches see it.
-void drawOrder(lark::Node* node, std::vector<lark::Node*>& out) {
+void addInDrawOrder(lark::Node* node, std::vector<lark::Node*>& out) {
     if (!node->isVisible())
         return;
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        drawOrder(children[i], out);
+        addInDrawOrder(children[i], out);
     out.push_back(node);
     for (; i < children.size(); ++i)
-        drawOrder(children[i], out);
+        addInDrawOrder(children[i], out);
 }
 
 std::string layerOwner(const lark::Node* node) {
@@ -97,12 +96,17 @@ lark::Vec2 centre(const PixelRect& rect) {
             static_cast<float>(rect.bottom + rect.top) / 2};
 }
 
+std::vector<lark::Node*> drawOrder(lark::Node* root) {
+    std::vector<lark::Node*> order;
+    addInDrawOrder(root, order);
+    return order;
+}
+
 BoardView look(lark::Node* runningScene) {
     BoardView view;
     if (runningScene == nullptr)
         return view;
-    std::vector<lark::Node*> order;
-    drawOrder(runningScene, order);
+    const std::vector<lark::Node*> order = drawOrder(runningScene);
 
     lark::Node* gameScene = nullptr;
     for (lark::Node* child : runningScene->getChildren()) {

@@ -51,6 +51,10 @@ struct BoardView {
     bool hasOverlay(const std::string& className) const;
 };
 
+/// The visible nodes under `root`, itself first unless hidden, in the order they are drawn
+/// (children below zero first), as touches see it.
+std::vector<lark::Node*> drawOrder(lark::Node* root);
+
 /// Reads the running scene.
 BoardView look(lark::Node* runningScene);
 

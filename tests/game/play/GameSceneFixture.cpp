@@ -20,11 +20,25 @@ void GameSceneTest::SetUp() {
     writeScenePictures(assets());
 }
 
+testing_stage::StageText GameSceneTest::oneCellStage(int n) {
+    return testing_stage::StageText(std::to_string(n))
+        .logic(11, 0, "100")
+        .logic(2, 5, "1")
+        .answer(11, 0, "1");
+}
+
 void GameSceneTest::writeZone(int zone, const std::vector<testing_stage::StageText>& stages) {
     std::string text;
     for (const auto& stage : stages)
         text += stage.text();
     writeTextFile(assets() / zoneStageFile(zone), text);
+}
+
+void GameSceneTest::writeOneCellZone(int zone, int stages) {
+    std::vector<testing_stage::StageText> all;
+    for (int n = 1; n <= stages; ++n)
+        all.push_back(oneCellStage(n));
+    writeZone(zone, all);
 }
 
 GameScene* GameSceneTest::openStage(int zone, int stage) {
@@ -68,6 +82,11 @@ void GameSceneTest::movePieceTo(int tag, int row, int col) {
               static_cast<float>(board::cellY(row)) - cube->getPositionY());
 }
 
+void GameSceneTest::clearOneCellStage() {
+    movePieceTo(101, 11, 0);
+    runSeconds(0.4);
+}
+
 bool GameSceneTest::pressButton(const std::string& picture) {
     const bot::BoardView view = bot::look(director().getRunningScene());
     const bot::SeenButton* button = view.button(picture);
@@ -76,6 +95,11 @@ bool GameSceneTest::pressButton(const std::string& picture) {
     const lark::Vec2 at = bot::centre(button->rect);
     tap(at.x, at.y);
     return true;
+}
+
+std::string GameSceneTest::shownLayer() {
+    const auto& layers = director().getRunningScene()->getChildren();
+    return layers.empty() ? "" : layers.back()->getClassName();
 }
 
 std::vector<std::pair<std::uint64_t, std::string>> GameSceneTest::effectsStartingWith(

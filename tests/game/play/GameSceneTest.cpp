@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Audio.h"
@@ -20,23 +22,8 @@ using testing_stage::StageText;
 
 class GameSceneTest : public larktest::GameSceneTest {
   protected:
-    /// One target cell at the bottom-left and a one-cell piece far above it.
-    static StageText oneCellStage(int n) {
-        return StageText(std::to_string(n)).logic(11, 0, "100").logic(2, 5, "1").answer(11, 0, "1");
-    }
-    void writeSimpleZone(int stages) {
-        std::vector<StageText> all;
-        for (int n = 1; n <= stages; ++n)
-            all.push_back(oneCellStage(n));
-        writeZone(1, all);
-    }
-    void clearCurrentStage() {
-        movePieceTo(101, 11, 0);
-        runSeconds(0.4);
-    }
     /// Presses the result dialog's Next button through the touch path.
-    void pressNext() { tap(360 + 150, 568 - 228); }
-    GameData& data() { return *GameData::getInstance(); }
+    void pressNext() { ASSERT_TRUE(pressButton("images/NextBtn.png")); }
 };
 
 TEST_F(GameSceneTest, TagsFollowTheScanOrderFromTheBottomRow) {
@@ -157,7 +144,7 @@ TEST_F(GameSceneTest, ATurnAtTheRightEdgeKeepsTheTurnedPieceOnTheBoard) {
 }
 
 TEST_F(GameSceneTest, WinComesThreeTenthsOfASecondAfterTheRelease) {
-    writeSimpleZone(3);
+    writeOneCellZone(1, 3);
     openStage(1, 1);
     movePieceTo(101, 11, 0);
     EXPECT_EQ(scene_->gameStatus, GameStatus::Playing);
@@ -207,7 +194,7 @@ TEST_F(GameSceneTest, ASecondWinningReleaseDoesNotClearTheNextStageToo) {
 }
 
 TEST_F(GameSceneTest, CancelledTouchEndsTheHold) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     openStage(1, 1);
     const lark::Vec2 at = grabPoint(101);
     touchDown(at.x, at.y);
@@ -235,14 +222,14 @@ TEST_F(GameSceneTest, OnlyOnePieceIsHeldAtATime) {
 
 TEST_F(GameSceneTest, TrainingPictureOnlyOnTheFirstStageEverOpened) {
     lark::KeyValueStore::getInstance().setIntegerForKey("isTrainingAlready", 0);
-    writeSimpleZone(3);
+    writeOneCellZone(1, 3);
     openStage(1, 1);
     ASSERT_NE(scene_->trainingButton, nullptr);
     EXPECT_TRUE(scene_->trainingButton->isVisible());
     EXPECT_EQ(lark::KeyValueStore::getInstance().getIntegerForKey("isTrainingAlready", 0), 1);
-    tap(360, 568);
+    ASSERT_TRUE(pressButton("images/Training.png"));
     EXPECT_FALSE(scene_->trainingButton->isVisible());
-    clearCurrentStage();
+    clearOneCellStage();
     director().runWithScene(createGameSceneAt(1, 2));
     runFrames(2);
     EXPECT_EQ(GameScene::getInstance()->trainingButton, nullptr);
@@ -251,7 +238,7 @@ TEST_F(GameSceneTest, TrainingPictureOnlyOnTheFirstStageEverOpened) {
 // The training picture is a button over the board: shown, it takes the taps; hidden, none.
 TEST_F(GameSceneTest, TheHiddenTrainingPictureTakesNoTaps) {
     lark::KeyValueStore::getInstance().setIntegerForKey("isTrainingAlready", 0);
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     openStage(1, 1);
     ASSERT_NE(scene_->trainingButton, nullptr);
     tapPiece(101);  // lies under the picture, which takes the tap and hides
@@ -266,7 +253,7 @@ TEST_F(GameSceneTest, TheHiddenTrainingPictureTakesNoTaps) {
 }
 
 TEST_F(GameSceneTest, BackKeyIsBlockedRightAfterTheVideoAdButton) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     openStage(1, 1);
     scene_->menuOnBtnVideoAds(nullptr);
     const auto calls = events("host_call");
@@ -284,7 +271,7 @@ TEST_F(GameSceneTest, BackKeyIsBlockedRightAfterTheVideoAdButton) {
 }
 
 TEST_F(GameSceneTest, TheFirstVideoAdPressEndsTheBlockAndOtherKeysDoNothing) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     openStage(1, 1);
     scene_->menuOnBtnVideoAds(nullptr);
     runSeconds(0.3);
@@ -306,20 +293,20 @@ TEST_F(GameSceneTest, TheFirstVideoAdPressEndsTheBlockAndOtherKeysDoNothing) {
 }
 
 TEST_F(GameSceneTest, ResultBackLeavesForStageSelectionWithTheMusicResumed) {
-    writeSimpleZone(3);
+    writeOneCellZone(1, 3);
     openStage(1, 1);
-    clearCurrentStage();
+    clearOneCellStage();
     ASSERT_TRUE(lark::Audio::getInstance().isMusicPaused());
-    tap(360 - 140, 568 - 228);
+    ASSERT_TRUE(pressButton("images/BackToChooseStageBtn.png"));
     EXPECT_EQ(GameScene::getInstance(), nullptr);
     EXPECT_TRUE(lark::Audio::getInstance().isMusicPlaying());
     EXPECT_EQ(data().getUserStage(1), 2);  // saved when the dialog opened
 }
 
 TEST_F(GameSceneTest, BackKeyUnderTheResultLeavesTheMusicPaused) {
-    writeSimpleZone(3);
+    writeOneCellZone(1, 3);
     openStage(1, 1);
-    clearCurrentStage();
+    clearOneCellStage();
     ASSERT_TRUE(lark::Audio::getInstance().isMusicPaused());
     lark::EventLog::getInstance().clear();
     pressBack();
@@ -333,25 +320,25 @@ TEST_F(GameSceneTest, BackKeyUnderTheResultLeavesTheMusicPaused) {
 }
 
 TEST_F(GameSceneTest, ProgressRisesOnlyWhenTheClearedStageIsTheHighestOpen) {
-    writeSimpleZone(20);
+    writeOneCellZone(1, 20);
     data().setUserStageDiff(1, 6);  // stage 7 is the highest open
     openStage(1, 5);
-    clearCurrentStage();
+    clearOneCellStage();
     EXPECT_EQ(data().getUserStage(1), 7);
     EXPECT_EQ(data().currentStage, 6);
     pressNext();
-    clearCurrentStage();  // stage 6
+    clearOneCellStage();  // stage 6
     pressNext();
-    clearCurrentStage();  // stage 7
+    clearOneCellStage();  // stage 7
     EXPECT_EQ(data().getUserStage(1), 8);
     EXPECT_EQ(data().currentStage, 8);
 }
 
 TEST_F(GameSceneTest, ClearingShowsTheResultAndBuildsTheNextStageBeneath) {
-    writeSimpleZone(20);
+    writeOneCellZone(1, 20);
     data().language = "TW";
     openStage(1, 1);
-    clearCurrentStage();
+    clearOneCellStage();
     auto* result = dynamic_cast<ResultLayer*>(scene_->getChildren().back());
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(scene_->isResultShown);
@@ -366,9 +353,9 @@ TEST_F(GameSceneTest, ClearingShowsTheResultAndBuildsTheNextStageBeneath) {
 }
 
 TEST_F(GameSceneTest, ResultVoiceComesAfterSevenTenthsUnlessClosedFirst) {
-    writeSimpleZone(3);
+    writeOneCellZone(1, 3);
     openStage(1, 1);
-    clearCurrentStage();  // 0.4 s have passed since the result opened at 0.3 s
+    clearOneCellStage();  // 0.4 s have passed since the result opened at 0.3 s
     auto voices = [this] {
         int count = 0;
         for (const auto& e : events("effect"))
@@ -378,14 +365,14 @@ TEST_F(GameSceneTest, ResultVoiceComesAfterSevenTenthsUnlessClosedFirst) {
     EXPECT_EQ(voices(), 0);
     runSeconds(0.7);
     EXPECT_EQ(voices(), 1);
-    clearCurrentStage();
+    clearOneCellStage();
     dynamic_cast<ResultLayer*>(scene_->getChildren().back())->menuOnBtnNextStage(nullptr);
     runSeconds(1);
     EXPECT_EQ(voices(), 1);
 }
 
 TEST_F(GameSceneTest, InterstitialOnEveryFifthStageFromTwelve) {
-    writeSimpleZone(40);
+    writeOneCellZone(1, 40);
     data().setUserStageDiff(1, 40);
     const struct {
         int stage;
@@ -404,7 +391,7 @@ TEST_F(GameSceneTest, InterstitialOnEveryFifthStageFromTwelve) {
 }
 
 TEST_F(GameSceneTest, MusicButtonActsOnTheVolumeOnly) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     data().setIsMusicOn(0);
     openStage(1, 1);
     EXPECT_EQ(events("music").at(0).text("op"), "play");
@@ -420,7 +407,7 @@ TEST_F(GameSceneTest, MusicButtonActsOnTheVolumeOnly) {
 }
 
 TEST_F(GameSceneTest, BothMusicTracksAreChosen) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     int first = 0, second = 0;
     for (int i = 0; i < 40; ++i) {
         lark::EventLog::getInstance().clear();
@@ -435,7 +422,7 @@ TEST_F(GameSceneTest, BothMusicTracksAreChosen) {
 }
 
 TEST_F(GameSceneTest, CoinLabelFollowsTheBalanceWithinAFrame) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     openStage(1, 1);
     EXPECT_EQ(scene_->coinLabel->getString(), "300");
     data().setUserCoinDiff(945);
@@ -451,7 +438,7 @@ TEST_F(GameSceneTest, StatesCycleFromResetThroughPlayingToClearedAndBack) {
     static_assert(static_cast<int>(GameStatus::Reset) == 1);
     static_assert(static_cast<int>(GameStatus::Playing) == 2);
     static_assert(static_cast<int>(GameStatus::Cleared) == 3);
-    writeSimpleZone(3);
+    writeOneCellZone(1, 3);
     director().runWithScene(createGameSceneAt(1, 1));
     auto* scene = GameScene::getInstance();
     ASSERT_NE(scene, nullptr);
@@ -473,6 +460,68 @@ TEST_F(GameSceneTest, UnknownZoneShowsTheErrorAndStillBuildsTheScreen) {
     ASSERT_NE(GameScene::getInstance(), nullptr);
     EXPECT_EQ(lark::messageBoxes().current()->getMessage(), "從csv取得題目資料錯誤");
     EXPECT_EQ(GameScene::getInstance()->pieceCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of a frame's draws, by the end of their file names ("canvas" for a canvas).
+std::vector<std::string> picturesOf(const lark::NullRenderer& renderer,
+                                    const std::vector<lark::NullRenderer::Draw>& draws) {
+    std::vector<std::string> out;
+    for (const auto& draw : draws) {
+        const std::string path = renderer.pathOf(draw.texture);
+        const auto images = path.find("images/");
+        out.push_back(images == std::string::npos ? path : path.substr(images));
+    }
+    return out;
+}
+
+std::size_t countOf(const std::vector<std::string>& pictures, const std::string& picture) {
+    return static_cast<std::size_t>(std::count(pictures.begin(), pictures.end(), picture));
+}
+
+TEST_F(GameSceneTest, TheBoardIsDrawnOnceBeneathEveryPieceAndAStillScreenIsNotShownAgain) {
+    // The piece comes first in the scan, so it was made before the targets.
+    writeZone(1, {StageText("1")
+                      .logic(11, 0, "1")
+                      .logic(11, 1, "100")
+                      .logic(5, 5, "100")
+                      .backdrop(0, 0, "5")
+                      .answer(11, 1, "1")});
+    ASSERT_NE(openStage(1, 1), nullptr);
+    const int boardDrawn = scene_->getStillRedrawCount();
+    EXPECT_EQ(boardDrawn, 1);
+    const int presented = renderer().framesPresented();
+    runSeconds(3);
+    EXPECT_EQ(renderer().framesPresented(), presented);
+
+    const auto& frame = renderer().lastFrame();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(renderer().isCanvas(frame[0].texture));
+    EXPECT_TRUE(frame[0].quad.opaque);  // the background covers the screen: no clear needed
+    const std::vector<std::string> board = {"images/GamePageBG1.png", "images/LogicMap/Hint/5.png",
+                                            "images/LogicMap/100.png", "images/LogicMap/100.png"};
+    EXPECT_EQ(picturesOf(renderer(), renderer().canvasDraws(frame[0].texture)), board);
+    // The board's sprites are still the scene's children, found by their tags.
+    ASSERT_NE(piece(201), nullptr);
+    EXPECT_EQ(piece(201)->getImageName(), "images/LogicMap/100.png");
+
+    // Dragged onto a target made after it, the piece lies over the target, not under it.
+    movePieceTo(101, 11, 1);
+    const auto shown = picturesOf(renderer(), renderer().lastFrame());
+    EXPECT_EQ(countOf(shown, "images/LogicMap/100.png"), 0u);
+    EXPECT_EQ(countOf(shown, "images/LogicMap/1.png"), 1u);
+    EXPECT_EQ(scene_->getStillRedrawCount(), boardDrawn);
+
+    // A hint picture made like every board picture joins the board, under the pieces.
+    scene_->createCube("1", board::cellX(1), board::cellY(11), 1, 301, false, 150);
+    runFrames(1);
+    EXPECT_EQ(scene_->getStillRedrawCount(), boardDrawn + 1);
+    const auto withHint = renderer().canvasDraws(renderer().lastFrame()[0].texture);
+    EXPECT_EQ(countOf(picturesOf(renderer(), withHint), "images/LogicMap/Hint/1.png"), 1u);
+    EXPECT_EQ(countOf(picturesOf(renderer(), renderer().lastFrame()), "images/LogicMap/1.png"), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Label.h"
 #include "engine/ui/MessageBox.h"
@@ -19,7 +20,6 @@ constexpr const char* kHintButton = "images/HintBtn.png";
 
 class HintTest : public larktest::GameSceneTest {
   protected:
-    GameData& data() { return *GameData::getInstance(); }
     void setCoins(int coins) { data().setUserCoinDiff(coins - data().getUserCoin()); }
     void pressHint() { ASSERT_TRUE(pressButton(kHintButton)); }
     SpriteCube* hint(int n) const {
@@ -33,10 +33,6 @@ class HintTest : public larktest::GameSceneTest {
         for (const auto& e : events("message_box"))
             count += e.text("text") == text;
         return count;
-    }
-    /// One target at the bottom-left covered by piece 1, which starts far above it.
-    static StageText oneCellStage(int n) {
-        return StageText(std::to_string(n)).logic(11, 0, "100").logic(2, 5, "1").answer(11, 0, "1");
     }
 
   private:
@@ -194,9 +190,11 @@ TEST_F(HintTest, OutOfRangeAnswerCellsAreReportedOnEveryScanAndNeverCount) {
 TEST_F(HintTest, TheHintPictureLiesUnderAPiecePlacedOnIt) {
     writeZone(1, {oneCellStage(1).logic(11, 5, "100")});
     openStage(1, 1);
+    const int boardDrawn = scene_->getStillRedrawCount();
     pressHint();
     SpriteCube* picture = hint(1);
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(scene_->getStillRedrawCount(), boardDrawn + 1);  // the board takes the picture
     // The hint takes no touches: a drag that starts on it moves nothing.
     const lark::Vec2 onHint = picture->getPosition() + lark::Vec2{35, 35};
     touchDown(onHint.x, onHint.y);
@@ -207,7 +205,16 @@ TEST_F(HintTest, TheHintPictureLiesUnderAPiecePlacedOnIt) {
     EXPECT_FALSE(scene_->isTouching);
 
     movePieceTo(101, 11, 0);
-    const auto& frame = renderer().lastFrame();
+    // The board is drawn into a canvas copied first: its draws stand where the copy is.
+    std::vector<lark::NullRenderer::Draw> frame;
+    for (const auto& draw : renderer().lastFrame()) {
+        if (!renderer().isCanvas(draw.texture)) {
+            frame.push_back(draw);
+            continue;
+        }
+        for (const auto& inner : renderer().canvasDraws(draw.texture))
+            frame.push_back(inner);
+    }
     auto drawnAt = [&](const std::string& suffix) {
         for (std::size_t i = 0; i < frame.size(); ++i) {
             if (renderer().pathOf(frame[i].texture).ends_with(suffix))
@@ -222,6 +229,7 @@ TEST_F(HintTest, TheHintPictureLiesUnderAPiecePlacedOnIt) {
     EXPECT_LT(backgroundDraw, hintDraw);
     EXPECT_LT(hintDraw, drawnAt("images/LogicMap/100.png"));
     EXPECT_LT(hintDraw, pieceDraw);
+    EXPECT_EQ(scene_->getStillRedrawCount(), boardDrawn + 1);  // not again for the piece
 }
 
 TEST_F(HintTest, TheClearedStageTakesItsHintPicturesAway) {
@@ -229,8 +237,7 @@ TEST_F(HintTest, TheClearedStageTakesItsHintPicturesAway) {
     openStage(1, 1);
     pressHint();
     ASSERT_NE(hint(1), nullptr);
-    movePieceTo(101, 11, 0);
-    runSeconds(0.4);
+    clearOneCellStage();
     ASSERT_EQ(data().currentStage, 2);
     EXPECT_EQ(hint(1), nullptr);
     EXPECT_EQ(scene_->hintsUsed, 0);

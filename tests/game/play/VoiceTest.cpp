@@ -15,8 +15,6 @@
 
 namespace {
 
-using testing_stage::StageText;
-
 constexpr std::uint32_t kSeed = 20261225;
 constexpr int kFramesPerTick = 25 * 60;
 constexpr int kAnswerFrames = 150;  // 2.5 s
@@ -75,16 +73,6 @@ bool isUrgingLine(const std::string& file) {
 
 class VoiceTest : public larktest::GameSceneTest {
   protected:
-    GameData& data() { return *GameData::getInstance(); }
-    static StageText oneCellStage(int n) {
-        return StageText(std::to_string(n)).logic(11, 0, "100").logic(2, 5, "1").answer(11, 0, "1");
-    }
-    void writeSimpleZone(int stages) {
-        std::vector<StageText> all;
-        for (int n = 1; n <= stages; ++n)
-            all.push_back(oneCellStage(n));
-        writeZone(1, all);
-    }
     /// Opens a stage and seeds the game's random source; `mirror` then draws what it draws.
     void openSeeded(int stage, std::uint32_t seed) {
         openStage(1, stage);
@@ -119,7 +107,7 @@ class VoiceTest : public larktest::GameSceneTest {
 };
 
 TEST_F(VoiceTest, EachUrgingDrawPlaysItsLineSpeakerAndAnswerOnTime) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     openSeeded(1, kSeed);
     std::map<int, int> seen;
     for (int tick = 1; seen.size() < std::size(kUrging); ++tick) {
@@ -155,7 +143,7 @@ TEST_F(VoiceTest, EachUrgingDrawPlaysItsLineSpeakerAndAnswerOnTime) {
 }
 
 TEST_F(VoiceTest, TheHeadAlternatesItsTwoPicturesWhileItSpeaks) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     // A seed whose first urging line is draw 13: gm speaks, ma answers.
     std::uint32_t seed = 1;
     while (lark::Random(seed).next() % 14 != 13)
@@ -178,10 +166,9 @@ TEST_F(VoiceTest, TheHeadAlternatesItsTwoPicturesWhileItSpeaks) {
 }
 
 TEST_F(VoiceTest, NoUrgingWithTheResultOpenAndAgainFromTheTickAfterNext) {
-    writeSimpleZone(3);
+    writeOneCellZone(1, 3);
     openSeeded(1, kSeed);
-    movePieceTo(101, 11, 0);
-    runSeconds(0.4);
+    clearOneCellStage();
     ASSERT_TRUE(scene_->isResultShown);
     runUntil(tickFrame(2) + kAnswerFrames);
     EXPECT_TRUE(urgingLines().empty());
@@ -196,14 +183,13 @@ TEST_F(VoiceTest, NoUrgingWithTheResultOpenAndAgainFromTheTickAfterNext) {
 }
 
 TEST_F(VoiceTest, AnAnswerStillComesAfterTheStageIsWonMeanwhile) {
-    writeSimpleZone(3);
+    writeOneCellZone(1, 3);
     std::uint32_t seed = 1;
     while (lark::Random(seed).next() % 14 != 0)
         ++seed;
     openSeeded(1, seed);
     runUntil(tickFrame(1));
-    movePieceTo(101, 11, 0);
-    runSeconds(0.4);
+    clearOneCellStage();
     ASSERT_TRUE(scene_->isResultShown);
     runUntil(tickFrame(1) + kAnswerFrames);
     const auto played = effectsStartingWith("sound/zo201");
@@ -213,7 +199,7 @@ TEST_F(VoiceTest, AnAnswerStillComesAfterTheStageIsWonMeanwhile) {
 
 // An index from elsewhere than the urging draw must never reach past the table.
 TEST_F(VoiceTest, TheAnswerStepPlaysOnlyTheAnswersOfItsTable) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     openStage(1, 1);
     const int silent[] = {INT_MIN, -14, -1, 6, 7, 8, 9, 10, 11, 14, 15, 1000, INT_MAX};
     for (const int index : silent) {
@@ -238,11 +224,10 @@ TEST_F(VoiceTest, TheAnswerStepPlaysOnlyTheAnswersOfItsTable) {
 }
 
 TEST_F(VoiceTest, UrgingGoesOnBehindTheFinishDialog) {
-    writeSimpleZone(20);
+    writeOneCellZone(1, 20);
     data().setUserStageDiff(1, 19);
     openSeeded(20, kSeed);
-    movePieceTo(101, 11, 0);
-    runSeconds(0.4);
+    clearOneCellStage();
     ASSERT_FALSE(scene_->isResultShown);
     ASSERT_EQ(scene_->gameStatus, GameStatus::Playing);  // the last stage again, beneath
     runUntil(tickFrame(1));
@@ -252,7 +237,7 @@ TEST_F(VoiceTest, UrgingGoesOnBehindTheFinishDialog) {
 }
 
 TEST_F(VoiceTest, EachHintLineShowsItsSpeakerUpperLeftForEightTenths) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     data().setUserCoinDiff(1000);
     openSeeded(1, kSeed);
     scene_->menuOnBtnSound(nullptr);  // muted lines still play, and the heads still move
@@ -292,7 +277,7 @@ TEST_F(VoiceTest, EachHintLineShowsItsSpeakerUpperLeftForEightTenths) {
 }
 
 TEST_F(VoiceTest, ASecondHintLineCutsTheFirstHeadShortButNotItsSound) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     // A seed whose first two hint lines have different speakers.
     std::uint32_t seed = kSeed;
     auto speakers = [](std::uint32_t s) {
@@ -324,7 +309,7 @@ TEST_F(VoiceTest, ASecondHintLineCutsTheFirstHeadShortButNotItsSound) {
 
 // Time in the background is not played back as a burst of lines on return.
 TEST_F(VoiceTest, TimeInTheBackgroundIsNotPlayedBack) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     openSeeded(1, kSeed);
     runSeconds(20);
     director().stopAnimation();
@@ -338,7 +323,7 @@ TEST_F(VoiceTest, TimeInTheBackgroundIsNotPlayedBack) {
 }
 
 TEST_F(VoiceTest, AStalledFrameBringsAtMostOneLine) {
-    writeSimpleZone(1);
+    writeOneCellZone(1, 1);
     openSeeded(1, kSeed);
     runUntil(tickFrame(1) - 6);
     advanceClockOnly(100);

@@ -7,32 +7,13 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
-#include "game/content/Zones.h"
 #include "game/flow/Navigation.h"
 #include "game/record/GameData.h"
 #include "game/record/ZonePages.h"
-#include "tests/game/rules/StageText.h"
 
 namespace larktest {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-/// Visible nodes in drawing order.
-void visibleInOrder(lark::Node* node, std::vector<lark::Node*>& out) {
-    if (!node->isVisible())
-        return;
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visibleInOrder(children[i], out);
-    out.push_back(node);
-    for (; i < children.size(); ++i)
-        visibleInOrder(children[i], out);
-}
-
-}  // namespace
 
 void ScreenTest::SetUp() {
     GameSceneTest::SetUp();
@@ -53,18 +34,6 @@ void ScreenTest::SetUp() {
     GameData::getInstance()->language = "TW";
 }
 
-void ScreenTest::writeStages(int zone, int stages) {
-    std::string text;
-    for (int n = 1; n <= stages; ++n) {
-        text += testing_stage::StageText(std::to_string(n))
-                    .logic(11, 0, "100")
-                    .logic(2, 5, "1")
-                    .answer(11, 0, "1")
-                    .text();
-    }
-    writeTextFile(assets() / zoneStageFile(zone), text);
-}
-
 void ScreenTest::setProgress(int zone, int progress) {
     lark::KeyValueStore::getInstance().setIntegerForKey("iUserStageZone" + std::to_string(zone),
                                                         progress);
@@ -83,14 +52,8 @@ void ScreenTest::openStages(int zone) {
     runFrames(1);
 }
 
-std::string ScreenTest::shownLayer() {
-    const auto& children = director().getRunningScene()->getChildren();
-    return children.empty() ? "" : children.back()->getClassName();
-}
-
 std::vector<SeenPicture> ScreenTest::pictures(const std::string& picture) {
-    std::vector<lark::Node*> order;
-    visibleInOrder(director().getRunningScene(), order);
+    const std::vector<lark::Node*> order = bot::drawOrder(director().getRunningScene());
     std::vector<SeenPicture> out;
     for (lark::Node* node : order) {
         const bool shown = dynamic_cast<lark::Sprite*>(node) != nullptr ||
@@ -105,8 +68,7 @@ std::vector<SeenPicture> ScreenTest::pictures(const std::string& picture) {
 }
 
 std::vector<std::pair<std::string, lark::Vec2>> ScreenTest::labels() {
-    std::vector<lark::Node*> order;
-    visibleInOrder(director().getRunningScene(), order);
+    const std::vector<lark::Node*> order = bot::drawOrder(director().getRunningScene());
     std::vector<std::pair<std::string, lark::Vec2>> out;
     for (lark::Node* node : order) {
         if (auto* label = dynamic_cast<lark::Label*>(node)) {

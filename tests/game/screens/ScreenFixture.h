@@ -22,16 +22,12 @@ class ScreenTest : public GameSceneTest {
   protected:
     void SetUp() override;
 
-    /// Writes a zone file of `stages` one-cell stages.
-    void writeStages(int zone, int stages);
     void setProgress(int zone, int progress);
     /// Runs the zone screen as the navigation builds it, with its first frame.
     void openZones();
     /// Counts the zone's pages as the zone screen would and runs its stage selection.
     void openStages(int zone);
 
-    /// The class name of the layer the running scene shows.
-    std::string shownLayer();
     /// Visible sprites and buttons showing `picture`, in drawing order.
     std::vector<SeenPicture> pictures(const std::string& picture);
     /// Texts of the visible labels with the point their anchor lies at.

@@ -28,7 +28,7 @@ class StageSceneTest : public larktest::ScreenTest {
     }
     /// Opens the zone's stage selection and lets its opening scroll end.
     void openAt(int stages, int progress) {
-        writeStages(1, stages);
+        writeOneCellZone(1, stages);
         setProgress(1, progress);
         openStages(1);
         runSeconds(0.6);
@@ -240,7 +240,7 @@ TEST_F(StageSceneTest, BackButtonAndBackKeyLeadToTheZones) {
 }
 
 TEST_F(StageSceneTest, ShopButtonOpensTheShopOverThisScreen) {
-    writeStages(1, 20);
+    writeOneCellZone(1, 20);
     GameData::getInstance()->currentZone = 1;
     lark::Node* openedOver = nullptr;
     StageSceneExits exits;

@@ -51,7 +51,7 @@ TEST_F(ZoneSceneTest, LabelsShowTheProgressHeldToTheZonesStages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.stages) + " stages, progress " + std::to_string(c.progress));
-        writeStages(1, c.stages);
+        writeOneCellZone(1, c.stages);
         setProgress(1, c.progress);
         openZones();
         EXPECT_EQ(shownLayer(), "ZoneScene");
@@ -93,7 +93,7 @@ TEST_F(ZoneSceneTest, PlaysOnWhateverMusicWasPausedAndShowsTheBanner) {
 
 TEST_F(ZoneSceneTest, EachZoneButtonOpensItsStageSelection) {
     for (int zone = 1; zone <= 3; ++zone) {
-        writeStages(zone, 20);
+        writeOneCellZone(zone, 20);
         openZones();
         effectsPlayed();
         pressButton("images/ZoneBtn" + std::to_string(zone) + "TW.png");
@@ -182,7 +182,7 @@ TEST_F(ZoneSceneTest, NoticeShowsInTraditionalChineseUntilTwentiethOfMarch2016) 
 }
 
 TEST_F(ZoneSceneTest, NoticeTakesTheTapsOnItClosesAndStaysClosedForTheRun) {
-    writeStages(2, 20);
+    writeOneCellZone(2, 20);
     setDate("2016-03-15T12:00:00");
     openZones();
     ASSERT_TRUE(noticeShown());

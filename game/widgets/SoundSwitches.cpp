@@ -1,0 +1,20 @@
+#include "game/widgets/SoundSwitches.h"
+
+#include "engine/services/Audio.h"
+#include "game/record/GameData.h"
+
+bool flipMusicSwitch() {
+    GameData* data = GameData::getInstance();
+    const bool wasOn = data->getIsMusicOn() == 1;
+    lark::Audio::getInstance().setBackgroundMusicVolume(wasOn ? 0.0f : 1.0f);
+    data->setIsMusicOn(wasOn ? 0 : 1);
+    return !wasOn;
+}
+
+bool flipSoundSwitch() {
+    GameData* data = GameData::getInstance();
+    const bool wasOn = data->getIsSoundOn() == 1;
+    lark::Audio::getInstance().setEffectsVolume(wasOn ? 0.0f : 1.0f);
+    data->setIsSoundOn(wasOn ? 0 : 1);
+    return !wasOn;
+}
