@@ -116,7 +116,9 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
             if (value.empty())
                 return accepts(std::string());
             if (i + 1 >= args.size() || !accepts(args[i + 1])) {
-                error = arg + " needs " + expected;
+                error = arg;
+                error += " needs ";
+                error += expected;
                 return false;
             }
             ++i;

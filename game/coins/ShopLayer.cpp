@@ -72,9 +72,10 @@ void ShopLayer::LayerInit() {
     // Later items take a tap first: the packs and the close button over the page, the
     // cover (while shown) over everything.
     std::vector<lark::MenuItem*> items = {pageButton, closeButton};
-    for (const Pack& pack : packs)
+    for (const Pack& pack : packs) {
         items.push_back(
             buttonAt(0, pack.dy, pack.picture, pack.picture, "", handlerOf(this, pack.handler)));
+    }
     items.push_back(loadingCover);
     auto* menu = lark::Menu::createWithArray(items);
     menu->setPosition(0, 0);

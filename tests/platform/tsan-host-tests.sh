@@ -7,7 +7,7 @@ build_dir=$2
 compiler=${3:-}
 jobs=${LARKSPAN_JOBS:-$(nproc)}
 configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLARKSPAN_SANITIZE=thread
-  -DLARKSPAN_BUILD_SDL=OFF -DLARKSPAN_BUILD_BENCH=OFF)
+  -DLARKSPAN_BUILD_SDL=OFF -DLARKSPAN_BUILD_BENCH=OFF -DLARKSPAN_WERROR="${LARKSPAN_WERROR:-OFF}")
 [ -n "$compiler" ] && configure+=(-DCMAKE_CXX_COMPILER="$compiler")
 cmake -S "$source_dir" -B "$build_dir" "${configure[@]}" >/dev/null
 # Only the host tests and what they link: the engine, the game, the bridge and the Java host.

@@ -20,12 +20,23 @@ namespace larktest {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Appended: a string literal plus a temporary string draws a false -Wrestrict from GCC 12
+// at -O3.
+std::string rowKey(int i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
+}  // namespace
+
 void writeGoodStore(const fs::path& dataDir, int rows) {
     auto& store = lark::KeyValueStore::getInstance();
     store.open(dataDir.string());
     for (int i = 0; i < rows; ++i) {
-        store.setStringForKey("k" + std::to_string(i),
-                              std::string(100, static_cast<char>('a' + i % 26)));
+        store.setStringForKey(rowKey(i), std::string(100, static_cast<char>('a' + i % 26)));
     }
     store.setIntegerForKey("iUserCoin", 945);
     store.flush();
@@ -35,7 +46,7 @@ void writeGoodStore(const fs::path& dataDir, int rows) {
 int goodRowsKept(const fs::path& dataDir, int rows) {
     int kept = 0;
     for (int i = 0; i < rows; ++i) {
-        const StoredRow row = readStoredRow(dataDir, "k" + std::to_string(i));
+        const StoredRow row = readStoredRow(dataDir, rowKey(i));
         if (row == StoredRow{"text", std::string(100, static_cast<char>('a' + i % 26))}) {
             ++kept;
         } else if (row.type != "missing") {

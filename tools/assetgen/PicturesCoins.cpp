@@ -179,7 +179,8 @@ Canvas rewardRow(Rgba colour, int reward, bool disabled, const std::function<voi
     icon(c);
     drawCoin(c, 160, 48, 22);
     TextStyle amount = titleStyle(44, disabled ? Rgba{120, 120, 130} : Rgba{150, 90, 10});
-    text().drawCentred(c, "+" + std::to_string(reward), 250, 47, amount);
+    // Not `"+" + std::to_string(...)`: that draws a false -Wrestrict from GCC 12 at -O3.
+    text().drawCentred(c, std::string(1, '+').append(std::to_string(reward)), 250, 47, amount);
     if (disabled) {
         drawIcon(c, Icon::Check, 465, 46, 60, kLeaf);
     } else {

@@ -39,7 +39,9 @@ struct Tone {
     double hold = 0.2;      ///< seconds from the start to the release
     double attack = 0.005;  ///< linear rise, seconds
     double release = 0.05;  ///< fall to silence after the hold, seconds
-    std::vector<Partial> partials{{1.0, 1.0, 0.0}};
+    // One plain partial. Not a braced list: GCC 12 at -O3 takes its backing array for
+    // uninitialised where a tone is built inline (-Wmaybe-uninitialized).
+    std::vector<Partial> partials = std::vector<Partial>(1);
     double glideFrom = 1.0;     ///< starting pitch as a multiple of `frequency`
     double glideTime = 0.0;     ///< time constant of the approach to `frequency`
     double vibratoDepth = 0.0;  ///< semitones

@@ -32,7 +32,12 @@ void appendStage(std::string& out, const HCSVFile& table, int n) {
     lark::appendJsonString(out, table.getData(static_cast<int>(board::stageHeaderRow(n)), 0));
     out += ",\"targets\":";
     appendList(out, stage.targets, [&](const board::StageTarget& t) {
-        out += "[" + std::to_string(t.cell.row) + "," + std::to_string(t.cell.col) + "]";
+        // Appended piece by piece: `"[" + std::string` draws a false -Wrestrict from GCC 12 at -O3.
+        out += '[';
+        out += std::to_string(t.cell.row);
+        out += ',';
+        out += std::to_string(t.cell.col);
+        out += ']';
     });
     out += ",\"pieces\":";
     appendList(out, stage.pieces, [&](const board::StagePiece& p) {

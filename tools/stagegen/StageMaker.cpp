@@ -251,10 +251,15 @@ StageMeasures measure(const MadeStage& stage) {
     return m;
 }
 
+// Strings are appended piece by piece here and below: `"_" + std::string` draws a false
+// -Wrestrict from GCC 12 at -O3.
 std::string cellText(const std::vector<int>& numbers) {
     std::string out;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        out += (i ? "_" : "") + std::to_string(numbers[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i)
+            out += '_';
+        out += std::to_string(numbers[i]);
+    }
     return out;
 }
 
@@ -280,8 +285,10 @@ std::vector<std::string> MadeStage::boardRows() const {
             row += c == 0 ? "" : ",";
             row += target[r][c] ? "100" : logic[r][c].empty() ? "0" : cellText(logic[r][c]);
         }
-        for (std::size_t c = 0; c < board::kColumns; ++c)
-            row += "," + (answer[r][c].empty() ? "0" : cellText(answer[r][c]));
+        for (std::size_t c = 0; c < board::kColumns; ++c) {
+            row += ',';
+            row += answer[r][c].empty() ? "0" : cellText(answer[r][c]);
+        }
         for (std::size_t c = 0; c < board::kColumns; ++c)
             row += ",0";
         rows.push_back(row);

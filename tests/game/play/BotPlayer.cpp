@@ -15,7 +15,13 @@ namespace {
 using Kind = lark::InputEvent::Kind;
 
 std::string cellText(board::Cell cell) {
-    return "(" + std::to_string(cell.row) + "," + std::to_string(cell.col) + ")";
+    // Appended piece by piece: `"(" + std::string` draws a false -Wrestrict from GCC 12 at -O3.
+    std::string text = "(";
+    text += std::to_string(cell.row);
+    text += ',';
+    text += std::to_string(cell.col);
+    text += ')';
+    return text;
 }
 
 /// A point on one of the piece's own cells where no button and no piece drawn above it
