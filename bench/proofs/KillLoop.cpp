@@ -34,10 +34,7 @@ bool parse(int argc, char** argv, Options& o) {
         {"--program", "--bot", "--sessions", "--work", "--kills", "--seed", "--runs-per-record"});
     if (!given)
         return false;
-    const auto get = [&](const char* name) {
-        const auto it = given->find(name);
-        return it == given->end() ? std::string() : it->second;
-    };
+    const auto get = [&](const char* name) { return optionValue(*given, name); };
     o.program = get("--program");
     o.bot = get("--bot");
     o.sessions = get("--sessions");

@@ -38,10 +38,7 @@ bool parse(int argc, char** argv, Options& o) {
                                     "--seconds", "--segment", "--seed"});
     if (!given)
         return false;
-    const auto get = [&](const char* name) {
-        const auto it = given->find(name);
-        return it == given->end() ? std::string() : it->second;
-    };
+    const auto get = [&](const char* name) { return optionValue(*given, name); };
     o.program = get("--program");
     o.bot = get("--bot");
     o.sessions = get("--sessions");

@@ -79,4 +79,9 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
+std::string optionValue(const std::map<std::string, std::string>& given, const std::string& name) {
+    const auto it = given.find(name);
+    return it == given.end() ? std::string() : it->second;
+}
+
 }  // namespace proofs

@@ -44,5 +44,7 @@ std::string readText(const std::string& path);
 /// `names` or a name without its value.
 std::optional<std::map<std::string, std::string>> readOptions(int argc, char** argv,
                                                               const std::set<std::string>& names);
+/// The value given for `name`, or "" when it was not given.
+std::string optionValue(const std::map<std::string, std::string>& given, const std::string& name);
 
 }  // namespace proofs

@@ -26,10 +26,7 @@ bool parse(int argc, char** argv, Options& o) {
         readOptions(argc, argv, {"--program", "--bot", "--table", "--assets", "--work"});
     if (!given)
         return false;
-    const auto get = [&](const char* name) {
-        const auto it = given->find(name);
-        return it == given->end() ? std::string() : it->second;
-    };
+    const auto get = [&](const char* name) { return optionValue(*given, name); };
     o.program = get("--program");
     o.bot = get("--bot");
     o.table = get("--table");

@@ -15,7 +15,8 @@
 
 namespace {
 
-/// The game screen's shop sits under its dialogs; the zone and stage screens use 4.
+/// The shop over the zone and stage screens, and over the game screen, under its dialogs.
+constexpr int kScreenShopZ = 4;
 constexpr int kGameShopZ = 3;
 
 void show(lark::Scene* scene) {
@@ -49,9 +50,10 @@ lark::Scene* createGameScene() {
 }
 
 lark::Scene* createStageSelectionScene() {
-    return StageScene::createScene({.toZones = [] { show(createZoneScene()); },
-                                    .toGame = [] { show(createGameScene()); },
-                                    .openShop = [](lark::Node* screen) { openShop(screen, 4); }});
+    return StageScene::createScene(
+        {.toZones = [] { show(createZoneScene()); },
+         .toGame = [] { show(createGameScene()); },
+         .openShop = [](lark::Node* screen) { openShop(screen, kScreenShopZ); }});
 }
 
 lark::Scene* createTitleScene() {
@@ -62,9 +64,10 @@ lark::Scene* createTitleScene() {
 
 lark::Scene* createZoneScene() {
     loadLanguageOnce();  // its pictures follow the language; the title has loaded it already
-    return ZoneScene::createScene({.toTitle = [] { show(createTitleScene()); },
-                                   .toStageSelection = [] { show(createStageSelectionScene()); },
-                                   .openShop = [](lark::Node* screen) { openShop(screen, 4); }});
+    return ZoneScene::createScene(
+        {.toTitle = [] { show(createTitleScene()); },
+         .toStageSelection = [] { show(createStageSelectionScene()); },
+         .openShop = [](lark::Node* screen) { openShop(screen, kScreenShopZ); }});
 }
 
 // A fresh shop on every press; closing it destroys it.

@@ -6,6 +6,7 @@
 
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/MessageBox.h"
+#include "game/rules/StageReader.h"
 
 namespace {
 
@@ -27,10 +28,8 @@ constexpr std::int64_t kMostCoins = INT_MAX;
 // Stage 1 is always open: a store holding less reads as 1, so no screen shows stage 0 and
 // clearing stage 1 still opens stage 2.
 constexpr std::int64_t kLeastProgress = 1;
-constexpr int kPageStages = 20;
-constexpr int kMostPages = 25;
 /// One past the last stage of the longest zone: every stage cleared.
-constexpr std::int64_t kMostProgress = kMostPages * kPageStages + 1;
+constexpr std::int64_t kMostProgress = board::kMaxPages * board::kStagesPerPage + 1;
 
 lark::KeyValueStore& store() {
     return lark::KeyValueStore::getInstance();
