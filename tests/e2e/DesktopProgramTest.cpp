@@ -59,6 +59,10 @@ class DesktopProgramTest : public ::testing::Test {
                (dir_.path() / "data").string();
     }
     std::string events() const { return readFile(dir_.path() / "e.jsonl"); }
+    /// A press whose picture is not shown only logs a line; a test that relies on it fails here.
+    void expectEveryPressLanded(const std::string& log) const {
+        EXPECT_EQ(log.find("nothing shows"), std::string::npos) << log;
+    }
     larktest::TempDir dir_;
 };
 
@@ -168,13 +172,15 @@ TEST_F(DesktopProgramTest, ScreenshotsShowTheCurrentPictureWhileIdleFramesDrawNo
         // dragged onto the board.
         larktest::writeTextFile(dir_.path() / "s.txt",
                                 "wait 0.5\nshot " + shot(1).string() + "\nwait 2\nshot " +
-                                    shot(2).string() + "\ntap 360 400\nwait 1\nshot " +
+                                    shot(2).string() +
+                                    "\npress images/Training.png\nwait 1\nshot " +
                                     shot(3).string() + "\ndrag 395 1003 395 373 6\nwait 1\n");
         const std::string options =
             std::string(c.options) + " --stage 1:1 --events " + (dir_.path() / "e.jsonl").string() +
             " --data-dir " + (dir_.path() / ("data-" + std::string(c.name))).string() +
             " --script " + (dir_.path() / "s.txt").string() + " --screenshot " + shot(4).string();
         ASSERT_EQ(runProgram(options), 0) << c.name;
+        expectEveryPressLanded(events());
         EXPECT_TRUE(samePicture(shot(1), shot(2))) << c.name;
         EXPECT_FALSE(samePicture(shot(2), shot(3))) << c.name;
         EXPECT_FALSE(samePicture(shot(3), shot(4))) << c.name;
@@ -186,9 +192,10 @@ TEST_F(DesktopProgramTest, ScreenshotsShowTheCurrentPictureWhileIdleFramesDrawNo
 }  // namespace
 
 // A player's session on the first stage: the picture of how to play is tapped away, the T is
-// turned twice and the three pieces are dragged onto the figure.
+// turned twice and the three pieces are dragged onto the figure. The taps at 115 933 are on the
+// T itself, a piece on the board rather than a button.
 constexpr const char* kClearFirstStage = R"(wait 0.5
-tap 360 400
+press images/Training.png
 tap 115 933
 wait 0.3
 tap 115 933
@@ -202,12 +209,13 @@ wait 1
 TEST_F(DesktopProgramTest, FirstStageIsClearedByHandAndLeadsToTheSecond) {
     const auto cleared = dir_.path() / "cleared.json";
     const auto next = dir_.path() / "next.json";
-    const std::string pressNext = "tap 510 340\nwait 0.5\n";
+    const std::string pressNext = "press images/NextBtn.png\nwait 0.5\n";
     larktest::writeTextFile(dir_.path() / "play.txt",
                             kClearFirstStage + ("dump " + cleared.string()) + "\n" + pressNext +
                                 "dump " + next.string() + "\n");
     ASSERT_EQ(runProgram(common() + " --stage 1:1 --script " + (dir_.path() / "play.txt").string()),
               0);
+    expectEveryPressLanded(events());
     EXPECT_NE(events().find(R"("type":"store","key":"iUserStageZone1","value":2)"),
               std::string::npos);
     const std::string dialog = readFile(cleared);
@@ -246,27 +254,28 @@ std::vector<std::string> scenesShown(const std::string& log) {
     return names;
 }
 
-// Taps at the screens' buttons as laid out (start, zone buttons, a stage, Back) and Back keys.
+// Presses on the screens' buttons (start, two zones, the first stage, the picture of how to
+// play, Back) and Back keys.
 constexpr const char* kWalkEveryScreen = R"(wait 2
-tap 370 488
+press images/StartBtnTW.png
 wait 0.2
-tap 375 896
+press images/ZoneBtn1TW.png
 wait 0.8
-tap 123 942
+press images/YellowBtn.png
 wait 0.5
-tap 360 400
+press images/Training.png
 wait 0.2
-tap 50 1093
+press images/BackBtn.png
 wait 0.8
-tap 50 1093
+press images/BackBtn.png
 wait 0.2
-tap 50 1093
+press images/BackBtn.png
 wait 0.2
-tap 370 488
+press images/StartBtnTW.png
 wait 0.2
-tap 375 676
+press images/ZoneBtn2TW.png
 wait 0.8
-tap 123 942
+press images/YellowBtn.png
 wait 0.5
 back
 wait 0.5
@@ -291,6 +300,7 @@ TEST_F(DesktopProgramTest, WalksEveryScreenByTouchesAndTheBackKeyAndExitsFromThe
                                                "StageScene", "GameScene", "StageScene", "ZoneScene",
                                                "StartScene"};
     const std::string log = events();
+    expectEveryPressLanded(log);
     EXPECT_EQ(scenesShown(log), expected);
     EXPECT_NE(log.find(R"("type":"host_call","method":"showAd")"), std::string::npos);
 }
@@ -304,12 +314,14 @@ TEST_F(DesktopProgramTest, TheSetClockDecidesTheZoneScreensNotice) {
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir_.path() / "data");
         const auto dump = dir_.path() / "zones.json";
-        larktest::writeTextFile(dir_.path() / "notice.txt",
-                                "wait 2\ntap 370 488\nwait 0.2\ndump " + dump.string() + "\n");
+        larktest::writeTextFile(
+            dir_.path() / "notice.txt",
+            "wait 2\npress images/StartBtnTW.png\nwait 0.2\ndump " + dump.string() + "\n");
         ASSERT_EQ(runProgram(common() + " --now " + c.now + " --script " +
                              (dir_.path() / "notice.txt").string()),
                   0)
             << c.now;
+        expectEveryPressLanded(events());
         const std::string tree = readFile(dump);
         EXPECT_NE(tree.find(R"("class":"ZoneScene")"), std::string::npos) << c.now;
         EXPECT_EQ(tree.find("images/MsgDlgTW.png") != std::string::npos, c.shown) << c.now;
@@ -319,14 +331,16 @@ TEST_F(DesktopProgramTest, TheSetClockDecidesTheZoneScreensNotice) {
 // The characters' lines are drawn from the one seeded source: a seed repeats them frame for
 // frame, hint and urging alike.
 TEST_F(DesktopProgramTest, ASeedRepeatsTheVoicesExactly) {
-    larktest::writeTextFile(dir_.path() / "hint.txt",
-                            "wait 0.5\ntap 360 400\ntap 65 150\nwait 28\n");
+    larktest::writeTextFile(
+        dir_.path() / "hint.txt",
+        "wait 0.5\npress images/Training.png\npress images/HintBtn.png\nwait 28\n");
     auto voices = [this](const std::string& run) {
         const auto log = dir_.path() / (run + ".jsonl");
         EXPECT_EQ(runProgram("--headless --events " + log.string() + " --data-dir " +
                              (dir_.path() / run).string() + " --stage 1:1 --seed 7 --script " +
                              (dir_.path() / "hint.txt").string()),
                   0);
+        expectEveryPressLanded(readFile(log));
         std::string heard;
         std::istringstream lines(readFile(log));
         for (std::string line; std::getline(lines, line);) {

@@ -83,16 +83,22 @@ TEST_F(HostProgramTest, PayThroughTheHostIsStoredShownAndSurvivesTheRun) {
 // The title's free-coins dialog through the Java host: like, share and a store page reach the
 // host and open nothing; the title named with --installed is paid at the close.
 TEST_F(HostProgramTest, FreeCoinsThroughTheHostPayWhatItReports) {
-    // Script points are in the design space, y up: the panel's share button, then the like,
-    // share and first store rows, then the close button.
+    // The panel's share button, then the like, share and first store rows, then the close
+    // button.
     const std::string script =
-        "wait 2\ntap 636 74\nwait 0.2\ntap 360 937\ntap 360 823\ntap 360 709\n"
-        "tap 627 1049\nwait 0.2\nok\nok\nok\nframes 2\n";
+        "wait 2\npress images/MoreGameLayer/share_BtnTW.png\nwait 0.2\n"
+        "press images/FreeCoinLayer/Share/LikeBtn.png\n"
+        "press images/FreeCoinLayer/Share/ShareBtn.png\n"
+        "press images/FreeCoinLayer/Share/ProjectDunmereBtn.png\n"
+        "press images/FreeCoinLayer/MsgCloceBtn.png\n"
+        "wait 0.2\nok\nok\nok\nframes 2\n";
     ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, script, "--now 2027-03-05T10:00:00 --installed Fennick"),
               0)
         << readFile(path("stderr.txt"));
-    EXPECT_EQ(storedCoins(), 300 + 150 + 50 + 150);
     const std::string log = events();
+    // A press on a picture not shown only logs this line.
+    EXPECT_EQ(log.find("nothing shows"), std::string::npos) << log;
+    EXPECT_EQ(storedCoins(), 300 + 150 + 50 + 150);
     std::size_t at = 0;
     for (const char* expected :
          {R"("method":"LikeOnFB","signature":"()V","found":true)",
