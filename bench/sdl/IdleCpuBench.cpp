@@ -8,8 +8,6 @@
 // The video driver is SDL_VIDEODRIVER if set, else x11 with a display, else dummy (SDL's
 // software renderer); no audio device, so the frame loop is measured alone.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +20,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "QuietChild.h"
 
 namespace {
 
@@ -44,19 +44,8 @@ double cpuSeconds(pid_t pid) {
 // Starts the program, measures its CPU seconds over `seconds` after the warm-up, waits for
 // it to end. Negative when it failed.
 double sample(const std::vector<std::string>& args, double seconds) {
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid = spawnQuietly(args);
+    if (pid == 0)
         return -1;
     std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUpSeconds));
     const double before = cpuSeconds(pid);
