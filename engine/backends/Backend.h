@@ -79,8 +79,35 @@ class Renderer {
     virtual bool saveScreenshot(const std::string& path) = 0;
 };
 
-/// Keys the engine tells apart.
-enum class KeyCode { Back, Menu, Other };
+/// Keys the engine tells apart: the phone's Back and Menu, and the keys desktop play uses.
+/// Letters follow the keyboard's layout, so Ctrl+Z is the key that reads Z.
+enum class KeyCode {
+    Back,
+    Menu,
+    Other,
+    Tab,
+    Space,
+    Enter,
+    Left,
+    Right,
+    Up,
+    Down,
+    // clang-format off
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    // clang-format on
+};
+
+/// Modifier keys held with a key (either of a pair counts).
+struct KeyMods {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    friend bool operator==(const KeyMods&, const KeyMods&) = default;
+};
+
+/// The button behind a pointer event: the finger or left button, the right button, or a
+/// turn of the wheel (which presses nothing).
+enum class PointerButton { Primary, Secondary, Wheel };
 
 /// One input event, already in design space.
 struct InputEvent {
@@ -90,6 +117,7 @@ struct InputEvent {
         TouchMove,
         TouchUp,
         TouchCancel,
+        Wheel,
         KeyDown,
         KeyUp,
         Quit,
@@ -99,7 +127,12 @@ struct InputEvent {
     Kind kind = Kind::Quit;
     int touchId = 0;
     Vec2 position;
+    /// For touches: which button; the right button gives only a down and an up.
+    PointerButton button = PointerButton::Primary;
+    /// For Wheel: steps turned, positive away from the user; `position` is the pointer.
+    float wheelSteps = 0;
     KeyCode key = KeyCode::Other;
+    KeyMods mods;
 };
 
 /// The window (or its offscreen stand-in) and its input.

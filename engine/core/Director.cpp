@@ -220,6 +220,8 @@ void Director::handleInput(const InputEvent& event) {
             }
             dispatcher_.dispatchKey(event.key, event.kind == Kind::KeyDown, running_);
             return;
+        case Kind::Wheel:
+            return;
         case Kind::FocusLost:
             dispatcher_.cancelAllTouches();
             return;

@@ -23,21 +23,31 @@ class Touch {
     Vec2 getStartLocation() const { return start_; }
     /// Movement since the previous event of this touch.
     Vec2 getDelta() const { return location_ - previous_; }
+    /// The finger or left button, the right button, or the wheel. Listeners that only
+    /// know presses refuse anything but Primary in onTouchBegan.
+    PointerButton getButton() const { return button_; }
+    /// For the wheel: steps turned, positive away from the user.
+    float getWheelSteps() const { return wheelSteps_; }
 
   private:
     friend class EventDispatcher;
     int id_ = 0;
     Vec2 location_, previous_, start_;
+    PointerButton button_ = PointerButton::Primary;
+    float wheelSteps_ = 0;
 };
 
-/// What a handler learns besides the touch or key: the node the listener is bound to.
+/// What a handler learns besides the touch or key: the node the listener is bound to, and
+/// for a key the modifiers held with it.
 class Event {
   public:
     Node* getCurrentTarget() const { return target_; }
+    KeyMods getKeyMods() const { return mods_; }
 
   private:
     friend class EventDispatcher;
     Node* target_ = nullptr;
+    KeyMods mods_;
 };
 
 /// Base of listeners; bound to one node.

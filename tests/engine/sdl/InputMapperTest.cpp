@@ -81,6 +81,9 @@ std::string summary(const std::vector<InputEvent>& events) {
             case Kind::TouchCancel:
                 out += "cancel" + std::to_string(e.touchId);
                 break;
+            case Kind::Wheel:
+                out += "wheel";
+                break;
             case Kind::KeyDown:
                 out += e.key == KeyCode::Back ? "backDown" : "keyDown";
                 break;
