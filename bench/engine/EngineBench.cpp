@@ -70,8 +70,11 @@ void BM_TouchDispatchOverTwoHundredListeners(benchmark::State& state) {
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
             listener, node);
     }
-    InputEvent down{InputEvent::Kind::TouchDown, 0, {5, 5}, KeyCode::Other};
-    InputEvent up{InputEvent::Kind::TouchUp, 0, {5, 5}, KeyCode::Other};
+    InputEvent down;
+    down.kind = InputEvent::Kind::TouchDown;
+    down.position = {5, 5};
+    InputEvent up = down;
+    up.kind = InputEvent::Kind::TouchUp;
     for (auto _ : state) {
         Director::getInstance()->handleInput(down);
         Director::getInstance()->handleInput(up);
