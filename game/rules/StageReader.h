@@ -23,6 +23,9 @@ inline constexpr int kPieceTagBase = 100;
 inline constexpr int kTargetTagBase = 200;
 inline constexpr int kHintTagBase = 300;
 inline constexpr int kBackdropTagBase = 400;
+/// Most sprites of one family a stage may make: tags are blocks of 100, so a 100th piece
+/// would take the first target's tag.
+inline constexpr int kMaxPerFamily = 99;
 
 /// Integer grid, as backdropMap is kept.
 using IntGrid = std::array<std::array<int, kColumns>, kRows>;
