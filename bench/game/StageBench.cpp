@@ -6,6 +6,7 @@
 #include "StageChecks.h"
 #include "engine/services/FileUtils.h"
 #include "game/rules/HCSVFile.h"
+#include "game/rules/Play.h"
 #include "game/rules/StageReader.h"
 #include "game/rules/StageSolver.h"
 
@@ -97,12 +98,29 @@ BENCHMARK(BM_CheckAllZoneFiles)->Unit(benchmark::kMillisecond);
 void BM_WinCheck(benchmark::State& state) {
     HCSVFile table(",");
     table.appendText(zoneBytes(2));
-    const board::Stage stage = board::readStage(table, 100);
-    const std::vector<board::PieceState> pieces = board::startStates(stage);
+    const board::Play play(board::readStage(table, 100));
     for (auto _ : state)
-        benchmark::DoNotOptimize(board::isWinCheck(stage.logicMap, pieces));
+        benchmark::DoNotOptimize(play.covered());
 }
 BENCHMARK(BM_WinCheck);
+
+// A drag of the top piece across the board, cell by cell, and its release.
+void BM_DragAndRelease(benchmark::State& state) {
+    HCSVFile table(",");
+    table.appendText(zoneBytes(3));
+    board::Play play(board::readStage(table, 100));
+    const int top = play.stackingOrder().back();
+    for (auto _ : state) {
+        const board::Point corner = play.position(top);
+        play.pressAt({corner.x + 35, corner.y + 35});
+        for (int step = 0; step < 10; ++step)
+            play.drag({7, 0});
+        benchmark::DoNotOptimize(play.dropPreview());
+        benchmark::DoNotOptimize(play.release());
+        play.undo();
+    }
+}
+BENCHMARK(BM_DragAndRelease);
 
 }  // namespace
 

@@ -88,8 +88,9 @@ void runStage(benchmark::State& state, int zone, int stage, Frame kind) {
         clock.advance(1.0 / 60);
         director->drawFrame();
     }
-    state.counters["pieces"] = scene->pieceCount;
-    state.counters["targets"] = scene->targetCount;
+    state.counters["pieces"] = static_cast<double>(scene->getPlay().pieces().size());
+    state.counters["targets"] =
+        static_cast<double>(board::readStage(scene->getStageTable(), stage).targets.size());
     Director::destroyInstance();
     KeyValueStore::getInstance().close();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <typeinfo>
@@ -83,6 +84,19 @@ void Node::setLocalZOrder(int z) {
     arrival_ = nextArrival();  // a reordered child goes on top of its new equals
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_->insertSorted(this);
+    markChanged();
+}
+
+void Node::bringToFront() {
+    if (parent_ == nullptr)
+        return;
+    auto& siblings = parent_->children_;
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it == siblings.end() || (std::next(it) == siblings.end()))
+        return;
+    arrival_ = nextArrival();
+    siblings.erase(it);
     parent_->insertSorted(this);
     markChanged();
 }

@@ -63,6 +63,8 @@ class Node : public Ref {
     int getTag() const { return tag_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return z_; }
+    /// Moves the node above its siblings of the same z-order, as if it were added last.
+    void bringToFront();
 
     /// Adds a child; among equal z-orders the later one draws on top.
     void addChild(Node* child);

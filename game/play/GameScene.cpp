@@ -29,8 +29,6 @@
 #include "game/widgets/SceneOf.h"
 #include "game/widgets/SoundSwitches.h"
 
-using lark::Vec2;
-
 namespace {
 
 GameScene* g_current = nullptr;
@@ -80,6 +78,7 @@ bool GameScene::init() {
     }
     buildControls();
     buildLabelsAndPictures();
+    listenToTheBoard();
 
     isResultShown = false;
     isBackBlocked = false;
@@ -185,67 +184,63 @@ void GameScene::gameStatusResetStage() {
     const board::Stage stage = board::readStage(*stageTable, data->currentStage);
     if (!stage.headerMatches())
         lark::showMessageBox("記錄與取得關卡不同", "錯誤");
+    if (!stage.refusal.empty()) {
+        lark::log("GameScene", stage.refusal);
+        lark::showMessageBox("關卡的方塊、目標或提示超過99個", "錯誤");
+    }
     showTrainingOnce();
     setStageTitle(stage.stageNo);
+    buildBoard(stage);
+    for (std::size_t i = 0; i < stage.rejectedCells.size(); ++i)
+        lark::showMessageBox("logicMap出現不合的編號", "錯誤");
+    gameStatus = GameStatus::Playing;
+}
 
-    logicMap = stage.logicMap;
-    ansMap = stage.ansMap;
-    for (int r = 0; r < board::kRows; ++r) {
-        for (int c = 0; c < board::kColumns; ++c)
-            backdropMap[r][c] = stage.backdropMap[r][c];
-    }
-
-    backdropCount = 0;
+void GameScene::buildBoard(const board::Stage& stage) {
+    play_ = board::Play(stage);
+    focus_ = 0;
+    rightPressed_ = 0;
+    backdropSprites_ = static_cast<int>(stage.backdrops.size());
     for (const auto& backdrop : stage.backdrops) {
-        ++backdropCount;
         createCube(Convert2String(backdrop.value), board::cellX(backdrop.cell.col),
-                   board::cellY(backdrop.cell.row), 0, board::kBackdropTagBase + backdropCount,
-                   false, 255);
+                   board::cellY(backdrop.cell.row), 0, backdrop.tag, false, 255);
     }
-
-    pieceCount = 0;
-    targetCount = 0;
-    hintsUsed = 0;
-    hintList_ = HintList(stage);
-    // Pieces and targets share a z-order, so they are made in one scan: later ones draw on top.
+    // Pieces and targets share a z-order, so they are made in one scan: later ones draw on
+    // top. Targets are still, so all of them lie beneath every piece anyway.
     struct Made {
         int scan;
-        bool piece;
-        std::size_t index;
+        const board::StagePiece* piece;
+        const board::StageTarget* target;
     };
     std::vector<Made> order;
     const auto scanOf = [](board::Cell cell) {
         return (board::kRows - 1 - cell.row) * 100 + cell.col;
     };
-    for (std::size_t i = 0; i < stage.pieces.size(); ++i) {
-        order.push_back({scanOf(stage.pieces[i].start), true, i});
-    }
-    for (std::size_t i = 0; i < stage.targets.size(); ++i) {
-        order.push_back({scanOf(stage.targets[i].cell), false, i});
-    }
+    for (const auto& piece : stage.pieces)
+        order.push_back({scanOf(piece.start), &piece, nullptr});
+    for (const auto& target : stage.targets)
+        order.push_back({scanOf(target.cell), nullptr, &target});
     std::stable_sort(order.begin(), order.end(),
                      [](const Made& a, const Made& b) { return a.scan < b.scan; });
     for (const Made& made : order) {
-        if (made.piece) {
-            const auto& piece = stage.pieces[made.index];
-            ++pieceCount;
-            createCube(Convert2String(piece.pieceNo), board::cellX(piece.start.col),
-                       board::cellY(piece.start.row), 2, board::kPieceTagBase + pieceCount, true,
-                       255);
+        if (made.target != nullptr) {
+            createCube("100", board::cellX(made.target->cell.col),
+                       board::cellY(made.target->cell.row), 2, made.target->tag, false, 255);
+            continue;
+        }
+        const int id = made.piece->tag - board::kPieceTagBase;
+        SpriteCube* cube =
+            createCube(Convert2String(made.piece->pieceNo), board::cellX(made.piece->start.col),
+                       board::cellY(made.piece->start.row), 2, made.piece->tag, true, 255);
+        if (cube == nullptr) {
+            play_.removePiece(id);  // not shown, so never touched and never covering
         } else {
-            const auto& target = stage.targets[made.index];
-            ++targetCount;
-            createCube("100", board::cellX(target.cell.col), board::cellY(target.cell.row), 2,
-                       board::kTargetTagBase + targetCount, false, 255);
+            mirror_.add(id, cube);
         }
     }
-    for (std::size_t i = 0; i < stage.rejectedCells.size(); ++i) {
-        lark::showMessageBox("logicMap出現不合的編號", "錯誤");
-    }
-
-    isTouching = false;
-    winPending_ = false;
-    gameStatus = GameStatus::Playing;
+    targetSprites_ = static_cast<int>(stage.targets.size());
+    pieceSprites_ = static_cast<int>(stage.pieces.size());
+    mirror_.sync(play_, focus_);
 }
 
 void GameScene::showTrainingOnce() {
@@ -293,95 +288,7 @@ SpriteCube* GameScene::createCube(const std::string& name, int x, int y, int z, 
     // Backdrops, targets and hints join the board drawn once beneath the pieces.
     cube->setStill(!touchable);
     addChild(cube, z, tag);
-    if (touchable)
-        setSpriteTouchListener(cube);
     return cube;
-}
-
-// ---- piece handling ----
-
-void GameScene::setSpriteTouchListener(lark::Sprite* sprite) {
-    auto* listener = lark::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](lark::Touch* t, lark::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](lark::Touch* t, lark::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](lark::Touch* t, lark::Event* e) { onTouchEnded(t, e); };
-    // A cancelled touch (focus lost, a call) must not leave the piece held.
-    listener->onTouchCancelled = [this](lark::Touch*, lark::Event* e) {
-        if (auto* held = dynamic_cast<lark::Sprite*>(e->getCurrentTarget()))
-            endHold(held);
-    };
-    lark::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, sprite);
-}
-
-bool GameScene::onTouchBegan(lark::Touch* touch, lark::Event* event) {
-    auto* sprite = dynamic_cast<lark::Sprite*>(event->getCurrentTarget());
-    if (sprite == nullptr || isTouching)
-        return false;
-    const Vec2 local = sprite->convertToNodeSpace(touch->getLocation());
-    if (!lark::Rect{{0, 0}, sprite->getContentSize()}.containsPoint(local))
-        return false;
-    sprite->setOpacity(150);
-    touchStartX = static_cast<int>(sprite->getPositionX());
-    touchStartY = static_cast<int>(sprite->getPositionY());
-    isTouching = true;
-    return true;
-}
-
-void GameScene::onTouchMoved(lark::Touch* touch, lark::Event* event) {
-    auto* sprite = event->getCurrentTarget();
-    sprite->setPosition(sprite->getPosition() + touch->getDelta());
-}
-
-void GameScene::onTouchEnded(lark::Touch* /*touch*/, lark::Event* event) {
-    auto* sprite = dynamic_cast<lark::Sprite*>(event->getCurrentTarget());
-    if (sprite == nullptr)
-        return;
-    sprite->setOpacity(255);
-    isTouching = false;
-    if (board::isTap(touchStartX, touchStartY, sprite->getPositionX(), sprite->getPositionY())) {
-        sprite->setRotation(sprite->getRotation() + 90);
-        lark::Audio::getInstance().playEffect("sound/Rotate.wav", false, 1.0f, 0.0f, 1.0f);
-        const auto anchor = board::anchorForRotation(sprite->getRotation());
-        sprite->setAnchorPoint({anchor[0], anchor[1]});
-    }
-    refreshGamePosition(sprite);
-}
-
-void GameScene::endHold(lark::Sprite* sprite) {
-    sprite->setOpacity(255);
-    isTouching = false;
-    refreshGamePosition(sprite);
-}
-
-void GameScene::refreshGamePosition(lark::Sprite* sprite) {
-    const lark::Size size = sprite->getContentSize();
-    const board::Position snapped =
-        board::snapPosition(sprite->getPositionX(), sprite->getPositionY(), size.width, size.height,
-                            sprite->getRotation());
-    sprite->setPosition(static_cast<float>(snapped.x), static_cast<float>(snapped.y));
-    if (!isWinCheckEx() || winPending_)
-        return;
-    winPending_ = true;
-    runAction(lark::Sequence::create({lark::DelayTime::create(0.3), lark::CallFunc::create([this] {
-                                          // The stage may have been left or reset meanwhile.
-                                          if (gameStatus == GameStatus::Playing)
-                                              gameStatus = GameStatus::Cleared;
-                                      })}));
-}
-
-bool GameScene::isWinCheckEx() {
-    std::vector<board::PieceState> pieces;
-    for (int j = 0; j < pieceCount; ++j) {
-        auto* cube = dynamic_cast<SpriteCube*>(getChildByTag(board::kPieceTagBase + 1 + j));
-        if (cube == nullptr)
-            continue;
-        cube->getCubeAmount();  // reports a piece number the table does not know
-        pieces.push_back(
-            {cube->getCubeNo(), cube->getPositionX(), cube->getPositionY(), cube->getRotation()});
-    }
-    return board::isWinCheck(logicMap, pieces);
 }
 
 // ---- stage completion ----
@@ -423,10 +330,13 @@ void GameScene::gameStatusResult() {
     if (stage != lastStageOfZone)
         data->currentStage = stage + 1;
 
-    removeFamily(board::kTargetTagBase, targetCount);
-    removeFamily(board::kPieceTagBase, pieceCount);
-    removeFamily(board::kHintTagBase, hintsUsed);
-    removeFamily(board::kBackdropTagBase, backdropCount);
+    mirror_.clear();
+    removeFamily(board::kTargetTagBase, targetSprites_);
+    removeFamily(board::kPieceTagBase, pieceSprites_);
+    removeFamily(board::kHintTagBase, play_.hintsUsed());
+    removeFamily(board::kBackdropTagBase, backdropSprites_);
+    play_ = board::Play();
+    focus_ = 0;
     gameStatus = GameStatus::Reset;
 }
 
@@ -460,6 +370,11 @@ void GameScene::onResultBack() {
 
 void GameScene::menuOnBtnBack(lark::Ref* /*sender*/) {
     toStageSelection();
+}
+
+void GameScene::onKeyPressed(lark::KeyCode key, lark::Event* event) {
+    if (takesPlayKeys())
+        onPlayKey(key, event->getKeyMods());
 }
 
 void GameScene::onKeyReleased(lark::KeyCode key, lark::Event* /*event*/) {

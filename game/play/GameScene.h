@@ -1,7 +1,8 @@
 #pragma once
 
-/// The layer on which one stage at a time is played: the board, its state machine, the
-/// pieces' touch handling, the controls around the board and what follows a cleared stage.
+/// The layer on which one stage at a time is played: a view of the stage's play state
+/// (board::Play) that feeds it touches and keys and mirrors it into sprites, with the state
+/// machine, the controls around the board and what follows a cleared stage.
 
 #include <functional>
 #include <memory>
@@ -9,9 +10,9 @@
 
 #include "engine/core/Scene.h"
 #include "game/dialogs/ResultLayer.h"
-#include "game/play/Hints.h"
-#include "game/rules/BoardRules.h"
+#include "game/play/PieceMirror.h"
 #include "game/rules/HCSVFile.h"
+#include "game/rules/Play.h"
 
 namespace lark {
 class Label;
@@ -40,6 +41,7 @@ struct GameSceneExits {
     std::function<void(lark::Node* screen)> openShop;
 };
 
+class CellOutline;
 class SpriteCube;
 
 class GameScene : public lark::Layer, public ResultListener {
@@ -58,9 +60,7 @@ class GameScene : public lark::Layer, public ResultListener {
     void onExit() override;
     void update(float dt) override;
     bool init() override;
-    virtual bool onTouchBegan(lark::Touch* touch, lark::Event* event);
-    virtual void onTouchMoved(lark::Touch* touch, lark::Event* event);
-    virtual void onTouchEnded(lark::Touch* touch, lark::Event* event);
+    void onKeyPressed(lark::KeyCode key, lark::Event* event) override;
     void onKeyReleased(lark::KeyCode key, lark::Event* event) override;
 
     /// Builds stage `currentStage` of `currentZone` from the stage table.
@@ -69,12 +69,17 @@ class GameScene : public lark::Layer, public ResultListener {
     SpriteCube* createCube(const std::string& name, int x, int y, int z, int tag, bool touchable,
                            int opacity);
     void menuOnBtnTraining(lark::Ref* sender);
-    /// Lets the player drag and turn a piece.
-    void setSpriteTouchListener(lark::Sprite* sprite);
-    /// Snaps a released piece to the board and checks for the win.
-    void refreshGamePosition(lark::Sprite* sprite);
     /// True when every target cell is covered.
-    bool isWinCheckEx();
+    bool isWinCheckEx() const { return play_.covered(); }
+    /// The stage in play.
+    const board::Play& getPlay() const { return play_; }
+    /// The piece the keys move (0 for none): chosen with Tab or by pressing it.
+    int getFocusedPiece() const { return focus_; }
+    /// A piece's sprite, or null.
+    SpriteCube* pieceSprite(int id) const { return mirror_.sprite(id); }
+    /// The outline of where a dragged piece would land, and of the keys' focus.
+    const CellOutline* getDropPreview() const { return dropPreview_; }
+    const CellOutline* getFocusOutline() const { return focusOutline_; }
     /// Closes a cleared stage: dialogs, progress, next stage.
     void gameStatusResult();
 
@@ -99,18 +104,8 @@ class GameScene : public lark::Layer, public ResultListener {
 
     bool isResultShown = false;
     GameStatus gameStatus = GameStatus::NotStarted;
-    int touchStartX = 0;
-    int touchStartY = 0;
-    bool isTouching = false;
     std::unique_ptr<HCSVFile> stageTable;
     bool isBackBlocked = false;
-    int pieceCount = 0;
-    int targetCount = 0;
-    int hintsUsed = 0;
-    int backdropCount = 0;
-    board::TextGrid logicMap;
-    board::TextGrid ansMap;
-    int backdropMap[board::kRows][board::kColumns] = {};
     lark::Sprite* hurryHead = nullptr;
     lark::Sprite* hintHead = nullptr;
     lark::Label* stageTitleLabel = nullptr;
@@ -125,15 +120,35 @@ class GameScene : public lark::Layer, public ResultListener {
     void setStageTitle(int stageNo);
     void showTrainingOnce();
     void refreshCoinLabel();
-    void endHold(lark::Sprite* sprite);
+    void buildBoard(const board::Stage& stage);
     void removeFamily(int tagBase, int count);
+    // The board's input (BoardInput.cpp).
+    void listenToTheBoard();
+    bool onBoardPress(const lark::Touch& touch);
+    void onBoardRelease(const lark::Touch& touch, bool cancelled);
+    void onWheel(const lark::Touch& touch);
+    /// True while keys may move pieces: a stage in play with no dialog over it.
+    bool takesPlayKeys() const;
+    void onPlayKey(lark::KeyCode key, lark::KeyMods mods);
+    /// Plays out a move's result: the turn's sound, the win's delay, the picture.
+    void showMove(const board::MoveResult& result);
     void toStageSelection();
     void toZoneSelection();
     /// True while the stage is in play and not yet won: the only time a hint is sold.
-    bool isInPlay() const { return gameStatus == GameStatus::Playing && !winPending_; }
+    bool isInPlay() const { return gameStatus == GameStatus::Playing && !play_.isWinPending(); }
 
     GameSceneExits exits_;
-    HintList hintList_;
-    /// A win found by a release waits 0.3 s; a second winning release must not queue another.
-    bool winPending_ = false;
+    board::Play play_;
+    PieceMirror mirror_;
+    CellOutline* dropPreview_ = nullptr;
+    CellOutline* focusOutline_ = nullptr;
+    int focus_ = 0;
+    /// The piece a right-button press began on, turned when the button comes up over it.
+    int rightPressed_ = 0;
+    /// Wheel steps not yet turned (a touchpad sends fractions of a step).
+    float wheelSteps_ = 0;
+    // Sprites of the stage's families, removed by tag when it is cleared.
+    int targetSprites_ = 0;
+    int pieceSprites_ = 0;
+    int backdropSprites_ = 0;
 };

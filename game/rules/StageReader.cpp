@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "game/rules/Convert.h"
+#include "game/rules/Play.h"
 
 namespace board {
 
@@ -109,6 +110,31 @@ void collectAnswers(Stage& stage) {
     });
 }
 
+// More than a family's tags: refused whole, so no sprite takes another family's tag.
+void refuseOversized(Stage& stage) {
+    const auto over = [](std::size_t count) {
+        return count > static_cast<std::size_t>(kMaxPerFamily);
+    };
+    std::string what;
+    if (over(stage.pieces.size())) {
+        what = std::to_string(stage.pieces.size()) + " pieces";
+    } else if (over(stage.targets.size())) {
+        what = std::to_string(stage.targets.size()) + " target cells";
+    } else if (over(stage.answers.size())) {
+        what = std::to_string(stage.answers.size()) + " hints";
+    }
+    if (what.empty())
+        return;
+    stage.refusal = "stage " + std::to_string(stage.requested) + " has " + what +
+                    "; a stage has at most " + std::to_string(kMaxPerFamily) + " of each";
+    stage.backdrops.clear();
+    stage.pieces.clear();
+    stage.targets.clear();
+    stage.answers.clear();
+    stage.rejectedCells.clear();
+    stage.rejectedAnswers.clear();
+}
+
 }  // namespace
 
 long long stageHeaderRow(int stageNumber) {
@@ -144,6 +170,7 @@ Stage readStageBlock(const HCSVFile& table, int blockNumber) {
     collectBackdrops(stage);
     collectPiecesAndTargets(stage);
     collectAnswers(stage);
+    refuseOversized(stage);
     return stage;
 }
 
@@ -170,17 +197,8 @@ int countPages(const HCSVFile& table) {
     return kMaxPages;
 }
 
-std::vector<PieceState> startStates(const Stage& stage) {
-    std::vector<PieceState> states;
-    for (const StagePiece& piece : stage.pieces) {
-        states.push_back({piece.pieceNo, static_cast<float>(cellX(piece.start.col)),
-                          static_cast<float>(cellY(piece.start.row)), 0.0F});
-    }
-    return states;
-}
-
 bool isWonAtStart(const Stage& stage) {
-    return isWinCheck(stage.logicMap, startStates(stage));
+    return Play(stage).covered();
 }
 
 }  // namespace board

@@ -71,6 +71,9 @@ struct Stage {
     std::vector<Cell> rejectedCells;       ///< logicMap numbers above 100 (skipped)
     std::vector<StageAnswer> answers;      ///< the hint list, in hint order
     std::vector<Cell> rejectedAnswers;     ///< ansMap numbers outside 0-99 (skipped)
+    /// Why nothing of the stage may be built (more of a family than tags allow); "" if none.
+    /// A refused stage keeps its grids but makes no pictures, pieces, targets or hints.
+    std::string refusal;
 
     /// True when the header names the stage asked for.
     bool headerMatches() const { return stageNo == requested; }
@@ -95,9 +98,6 @@ std::vector<int> underscorePieces(const std::string& text);
 
 /// Complete 20-stage pages, counted as the zone screen counts them, at most kMaxPages.
 int countPages(const HCSVFile& table);
-
-/// The stage's pieces at their start cells, unturned, as the win check sees them.
-std::vector<PieceState> startStates(const Stage& stage);
 
 /// True when every logicMap target is covered with the pieces at their start cells.
 bool isWonAtStart(const Stage& stage);

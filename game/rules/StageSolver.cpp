@@ -320,6 +320,14 @@ int turnedLook(int pieceNo, int rotation) {
     return look;
 }
 
+int turnsBetween(int fromNo, int toNo) {
+    for (int turns = 0; turns < 4; ++turns) {
+        if (turnedLook(fromNo, turns) == toNo)
+            return turns;
+    }
+    return -1;
+}
+
 int turningFamily(int pieceNo) {
     int family = pieceNo;
     for (int r = 1; r < 4; ++r)

@@ -50,6 +50,9 @@ struct SolveResult {
 /// when the table names no turned look).
 int turnedLook(int pieceNo, int rotation);
 
+/// Quarter turns clockwise from one look to another (0-3), or -1 when they are two pieces.
+int turnsBetween(int fromNo, int toNo);
+
 /// The smallest number among the looks of a piece: pieces with the same family are the
 /// same piece turned.
 int turningFamily(int pieceNo);

@@ -212,7 +212,7 @@ TEST_F(FinishLayerTest, NothingBeneathItMovesTurnsOrBuys) {
     }
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), coins);
-    EXPECT_EQ(scene_->hintsUsed, 0);
+    EXPECT_EQ(scene_->getPlay().hintsUsed(), 0);
     EXPECT_EQ(scene_->getChildByTag(301), nullptr);
     EXPECT_EQ(GameScene::getInstance(), scene_);
     EXPECT_EQ(data().getIsMusicOn(), 1);

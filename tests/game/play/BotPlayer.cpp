@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/rules/CubeShapes.h"
+#include "game/rules/StageSolver.h"
 
 namespace bot {
 
@@ -25,8 +26,8 @@ std::string cellText(board::Cell cell) {
 }
 
 /// A point on one of the piece's own cells where no button and no piece drawn above it
-/// would be asked first. Transparent parts of a picture take touches too, so whole
-/// pictures count as covering.
+/// would be asked first. Whole pictures of pieces above count as covering, so the bot
+/// never relies on which of their cells are real.
 std::optional<lark::Vec2> grabPoint(const BoardView& view, const SeenPiece& piece) {
     std::vector<PixelRect> above;
     for (const SeenPiece& other : view.pieces) {
@@ -87,15 +88,7 @@ bool assign(const BoardView& view, const StagePlan& plan, std::vector<Assignment
 }  // namespace
 
 int tapsBetween(int startNo, int answerNo) {
-    int look = startNo;
-    for (int taps = 0; taps < 4; ++taps) {
-        if (look == answerNo)
-            return taps;
-        if (!cubeInTable(look) || kCubeTurnedOnce[look - 1] == 0)
-            return -1;
-        look = kCubeTurnedOnce[look - 1];
-    }
-    return -1;
+    return board::turnsBetween(startNo, answerNo);
 }
 
 std::string differences(const BoardView& view, const StagePlan& plan) {

@@ -54,8 +54,14 @@ SpriteCube* GameSceneTest::piece(int tag) const {
 
 lark::Vec2 GameSceneTest::grabPoint(int tag) const {
     const SpriteCube* cube = piece(tag);
-    // The reference cell's centre: 35 px right of and above the position, whatever the turn.
-    return cube->getPosition() + lark::Vec2{35, 35};
+    // The centre of the piece's first own cell: the reference cell of a turned look may be
+    // empty, and a press there takes nothing.
+    const board::PlayPiece* state = scene_->getPlay().piece(tag - board::kPieceTagBase);
+    const board::Cell first =
+        state == nullptr ? board::Cell{}
+                         : board::Play::shapeOffsets(state->pieceNo, state->quarterTurns).front();
+    return cube->getPosition() + lark::Vec2{static_cast<float>(35 + 70 * first.col),
+                                            static_cast<float>(35 + 70 * first.row)};
 }
 
 void GameSceneTest::dragPiece(int tag, float dx, float dy, int steps) {
@@ -85,6 +91,34 @@ void GameSceneTest::movePieceTo(int tag, int row, int col) {
 void GameSceneTest::clearOneCellStage() {
     movePieceTo(101, 11, 0);
     runSeconds(0.4);
+}
+
+void GameSceneTest::key(lark::KeyCode code, lark::KeyMods mods) {
+    for (const auto kind : {lark::InputEvent::Kind::KeyDown, lark::InputEvent::Kind::KeyUp}) {
+        lark::InputEvent event;
+        event.kind = kind;
+        event.key = code;
+        event.mods = mods;
+        director().handleInput(event);
+    }
+    runFrames(1);
+}
+
+void GameSceneTest::pointer(lark::InputEvent::Kind kind, lark::Vec2 at, lark::PointerButton button,
+                            float wheelSteps) {
+    lark::InputEvent event;
+    event.kind = kind;
+    event.touchId = button == lark::PointerButton::Secondary ? 2 : 0;
+    event.position = at;
+    event.button = button;
+    event.wheelSteps = wheelSteps;
+    director().handleInput(event);
+    runFrames(1);
+}
+
+void GameSceneTest::rightClick(lark::Vec2 at) {
+    pointer(lark::InputEvent::Kind::TouchDown, at, lark::PointerButton::Secondary);
+    pointer(lark::InputEvent::Kind::TouchUp, at, lark::PointerButton::Secondary);
 }
 
 bool GameSceneTest::pressButton(const std::string& picture) {

@@ -43,8 +43,10 @@ TEST_F(GameSceneTest, TagsFollowTheScanOrderFromTheBottomRow) {
         ASSERT_NE(piece(tag), nullptr) << tag;
         EXPECT_EQ(piece(tag)->getCubeNo(), pieceNo) << tag;
     }
-    EXPECT_EQ(scene_->pieceCount, 6);
-    EXPECT_EQ(scene_->targetCount, 2);  // "0100" is drawn but never counts for the win
+    EXPECT_EQ(scene_->getPlay().pieces().size(), 6U);
+    // "0100" is drawn as a target but never counts for the win.
+    EXPECT_NE(scene_->getChildByTag(202), nullptr);
+    EXPECT_EQ(scene_->getChildByTag(203), nullptr);
     EXPECT_EQ(piece(102)->getPosition(), (lark::Vec2{10, 548}));  // "12_" makes one piece
     EXPECT_EQ(piece(103)->getPosition(), (lark::Vec2{150, 618}));
     EXPECT_EQ(piece(104)->getPosition(), piece(103)->getPosition());
@@ -61,7 +63,7 @@ TEST_F(GameSceneTest, ErrorsInTheStageFileShowBoxesAndBuildTheRest) {
     ASSERT_TRUE(boxes.isShowing());
     EXPECT_EQ(boxes.current()->getMessage(), "記錄與取得關卡不同");
     EXPECT_EQ(boxes.waitingCount(), 1u);  // then "logicMap出現不合的編號"
-    EXPECT_EQ(scene_->pieceCount, 1);
+    EXPECT_EQ(scene_->getPlay().pieces().size(), 1U);
     EXPECT_EQ(piece(101)->getCubeNo(), 5);
 }
 
@@ -102,14 +104,16 @@ TEST_F(GameSceneTest, FourTapsBringThePieceBackToItsFirstLook) {
     SpriteCube* cube = piece(101);
     const lark::Vec2 start = cube->getPosition();
     const lark::Vec2 anchors[] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    // The angle is the turn's own, 0 to 270: it never grows past a whole turn.
+    const float angles[] = {90, 180, 270, 0};
     for (int i = 0; i < 4; ++i) {
         tapPiece(101);
-        EXPECT_EQ(cube->getRotation(), 90.0f * static_cast<float>(i + 1));
+        EXPECT_EQ(cube->getRotation(), angles[i]);
         EXPECT_EQ(cube->getAnchorPoint(), anchors[i]);
         EXPECT_EQ(cube->getPosition(), start);
         EXPECT_EQ(cube->getOpacity(), 255);
     }
-    EXPECT_FALSE(scene_->isTouching);
+    EXPECT_EQ(scene_->getPlay().heldPiece(), 0);
 }
 
 TEST_F(GameSceneTest, DropsSnapToTheNearestCellAndStayOnTheBoard) {
@@ -199,10 +203,10 @@ TEST_F(GameSceneTest, CancelledTouchEndsTheHold) {
     const lark::Vec2 at = grabPoint(101);
     touchDown(at.x, at.y);
     touchMove(at.x + 100, at.y - 30);
-    EXPECT_TRUE(scene_->isTouching);
+    EXPECT_NE(scene_->getPlay().heldPiece(), 0);
     EXPECT_EQ(piece(101)->getOpacity(), 150);
     touchCancel();
-    EXPECT_FALSE(scene_->isTouching);
+    EXPECT_EQ(scene_->getPlay().heldPiece(), 0);
     EXPECT_EQ(piece(101)->getOpacity(), 255);
     EXPECT_EQ(piece(101)->getPosition(), (lark::Vec2{430, 828}));  // snapped, not turned
     EXPECT_EQ(piece(101)->getRotation(), 0);
@@ -217,7 +221,7 @@ TEST_F(GameSceneTest, OnlyOnePieceIsHeldAtATime) {
     touchMove(b.x + 200, b.y, 2);
     EXPECT_EQ(piece(102)->getPositionX(), board::cellX(6));
     touchUp(a.x, a.y, 1);
-    EXPECT_FALSE(scene_->isTouching);
+    EXPECT_EQ(scene_->getPlay().heldPiece(), 0);
 }
 
 TEST_F(GameSceneTest, TrainingPictureOnlyOnTheFirstStageEverOpened) {
@@ -343,7 +347,7 @@ TEST_F(GameSceneTest, ClearingShowsTheResultAndBuildsTheNextStageBeneath) {
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(scene_->isResultShown);
     EXPECT_TRUE(lark::Audio::getInstance().isMusicPaused());
-    EXPECT_EQ(scene_->pieceCount, 1);
+    EXPECT_EQ(scene_->getPlay().pieces().size(), 1U);
     ASSERT_NE(piece(101), nullptr);
     EXPECT_EQ(piece(101)->getPosition(), (lark::Vec2{360, 828}));  // the new stage's piece
     pressNext();
@@ -459,7 +463,7 @@ TEST_F(GameSceneTest, UnknownZoneShowsTheErrorAndStillBuildsTheScreen) {
     runFrames(2);
     ASSERT_NE(GameScene::getInstance(), nullptr);
     EXPECT_EQ(lark::messageBoxes().current()->getMessage(), "從csv取得題目資料錯誤");
-    EXPECT_EQ(GameScene::getInstance()->pieceCount, 0);
+    EXPECT_EQ(GameScene::getInstance()->getPlay().pieces().size(), 0U);
 }
 
 }  // namespace

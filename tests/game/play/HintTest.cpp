@@ -63,7 +63,7 @@ TEST_F(HintTest, PriceAtFortyNineAndFiftyCoinsInEachLanguage) {
         pressHint();
         EXPECT_EQ(data().getUserCoin(), 49) << c.language;
         EXPECT_EQ(hint(1), nullptr) << c.language;
-        EXPECT_EQ(scene_->hintsUsed, 0) << c.language;
+        EXPECT_EQ(scene_->getPlay().hintsUsed(), 0) << c.language;
         EXPECT_TRUE(effectsStartingWith("sound/").empty()) << c.language;
         const auto shown = events("message_box");
         if (c.text == nullptr) {
@@ -79,7 +79,7 @@ TEST_F(HintTest, PriceAtFortyNineAndFiftyCoinsInEachLanguage) {
         pressHint();
         EXPECT_EQ(data().getUserCoin(), 0) << c.language;
         ASSERT_NE(hint(1), nullptr) << c.language;
-        EXPECT_EQ(scene_->hintsUsed, 1) << c.language;
+        EXPECT_EQ(scene_->getPlay().hintsUsed(), 1) << c.language;
         EXPECT_EQ(events("message_box").size(), c.text == nullptr ? 0u : 1u) << c.language;
         runFrames(1);
         EXPECT_EQ(scene_->coinLabel->getString(), "0") << c.language;
@@ -109,7 +109,7 @@ TEST_F(HintTest, AllHintsOfAStageThenAPressThatDoesNothing) {
     pressHint();
     EXPECT_EQ(hint(3), nullptr);
     EXPECT_EQ(data().getUserCoin(), 200);
-    EXPECT_EQ(scene_->hintsUsed, 2);
+    EXPECT_EQ(scene_->getPlay().hintsUsed(), 2);
     EXPECT_EQ(hintLines(), 2);
     EXPECT_TRUE(events("message_box").empty());
 }
@@ -131,7 +131,7 @@ TEST_F(HintTest, APressThatFindsNoEntryTakesNoCoins) {
         pressHint();
         EXPECT_EQ(hint(2), nullptr);
         EXPECT_EQ(data().getUserCoin(), 250);
-        EXPECT_EQ(scene_->hintsUsed, 1);
+        EXPECT_EQ(scene_->getPlay().hintsUsed(), 1);
         EXPECT_EQ(hintLines(), 1);
     }
 }
@@ -202,7 +202,7 @@ TEST_F(HintTest, TheHintPictureLiesUnderAPiecePlacedOnIt) {
     touchUp(onHint.x + 200, onHint.y + 200);
     runFrames(1);
     EXPECT_EQ(picture->getPosition(), (lark::Vec2{10, 198}));
-    EXPECT_FALSE(scene_->isTouching);
+    EXPECT_EQ(scene_->getPlay().heldPiece(), 0);
 
     movePieceTo(101, 11, 0);
     // The board is drawn into a canvas copied first: its draws stand where the copy is.
@@ -240,7 +240,7 @@ TEST_F(HintTest, TheClearedStageTakesItsHintPicturesAway) {
     clearOneCellStage();
     ASSERT_EQ(data().currentStage, 2);
     EXPECT_EQ(hint(1), nullptr);
-    EXPECT_EQ(scene_->hintsUsed, 0);
+    EXPECT_EQ(scene_->getPlay().hintsUsed(), 0);
     ASSERT_TRUE(pressButton("images/NextBtn.png"));
     pressHint();  // the next stage's first hint is 301 again
     ASSERT_NE(hint(1), nullptr);

@@ -166,3 +166,47 @@ TEST(StageReader, WonAtStartWhenNoTargets) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stage of `pieces` one-cell pieces (two to a cell), `targets` target cells and `hints`
+// answer entries (two to a cell); at most 120 cells of each grid are used.
+std::string crowdedStage(int pieces, int targets, int hints) {
+    StageText stage("1");
+    int cell = 0;
+    for (; pieces > 0; pieces -= 2, ++cell)
+        stage.logic(cell / 10, cell % 10, pieces >= 2 ? "1_1" : "1");
+    for (; targets > 0; --targets, ++cell)
+        stage.logic(cell / 10, cell % 10, "100");
+    for (int a = 0; hints > 0; hints -= 2, ++a)
+        stage.answer(a / 10, a % 10, hints >= 2 ? "1_1" : "1");
+    return stage.text();
+}
+
+TEST(StageReader, AStageWithMoreOfAFamilyThanItsTagsIsRefusedWhole) {
+    struct Case {
+        int pieces, targets, hints;
+        const char* refusal;  // "" when accepted
+    };
+    const Case cases[] = {
+        {99, 20, 99, ""},
+        {20, 99, 20, ""},
+        {100, 0, 10, "stage 1 has 100 pieces; a stage has at most 99 of each"},
+        {10, 100, 10, "stage 1 has 100 target cells; a stage has at most 99 of each"},
+        {10, 10, 100, "stage 1 has 100 hints; a stage has at most 99 of each"},
+    };
+    for (const Case& c : cases) {
+        const auto stage = read(crowdedStage(c.pieces, c.targets, c.hints), 1);
+        EXPECT_EQ(stage.refusal, c.refusal) << c.pieces << " " << c.targets << " " << c.hints;
+        if (*c.refusal != '\0') {
+            EXPECT_TRUE(stage.pieces.empty());
+            EXPECT_TRUE(stage.targets.empty());
+            EXPECT_TRUE(stage.answers.empty());
+        } else {
+            EXPECT_EQ(stage.pieces.size(), static_cast<std::size_t>(c.pieces));
+            EXPECT_EQ(stage.pieces.back().tag, 100 + c.pieces);
+        }
+    }
+}
+
+}  // namespace
