@@ -109,6 +109,12 @@ struct KeyMods {
 /// turn of the wheel (which presses nothing).
 enum class PointerButton { Primary, Secondary, Wheel };
 
+/// Touch ids of the mouse: the left button is touch 0 (fingers count from 1); the right
+/// button and the wheel have ids of their own, so neither ends a press of the left.
+inline constexpr int kLeftButtonTouchId = 0;
+inline constexpr int kRightButtonTouchId = -1;
+inline constexpr int kWheelTouchId = -2;
+
 /// One input event, already in design space.
 struct InputEvent {
     /// Exposed: the window was uncovered, resized or lost its picture, so it must be drawn.

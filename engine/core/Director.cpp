@@ -198,11 +198,12 @@ void Director::handleInput(const InputEvent& event) {
     const bool modal = overlay_ != nullptr && overlay_->isShowing();
     switch (event.kind) {
         case Kind::TouchDown:
+        case Kind::Wheel:
             if (modal) {
                 overlay_->handleTouch(event);
                 return;
             }
-            dispatcher_.dispatchTouch(event.kind, event.touchId, event.position, running_);
+            dispatcher_.dispatchTouch(event, running_);
             return;
         case Kind::TouchMove:
         case Kind::TouchUp:
@@ -210,7 +211,7 @@ void Director::handleInput(const InputEvent& event) {
             // A touch that began on the scene ends there even if the overlay opened meanwhile.
             if (overlay_ != nullptr && overlay_->handleTouch(event))
                 return;
-            dispatcher_.dispatchTouch(event.kind, event.touchId, event.position, running_);
+            dispatcher_.dispatchTouch(event, running_);
             return;
         case Kind::KeyDown:
         case Kind::KeyUp:
@@ -218,9 +219,7 @@ void Director::handleInput(const InputEvent& event) {
                 overlay_->handleKey(event.key, event.kind == Kind::KeyDown);
                 return;
             }
-            dispatcher_.dispatchKey(event.key, event.kind == Kind::KeyDown, running_);
-            return;
-        case Kind::Wheel:
+            dispatcher_.dispatchKey(event.key, event.kind == Kind::KeyDown, event.mods, running_);
             return;
         case Kind::FocusLost:
             dispatcher_.cancelAllTouches();

@@ -112,44 +112,72 @@ std::vector<L*> EventDispatcher::listenersInTouchOrder(Node* root) const {
     return ordered;
 }
 
-void EventDispatcher::dispatchTouch(InputEvent::Kind kind, int touchId, Vec2 location, Node* root) {
+void EventDispatcher::dispatchTouch(const InputEvent& event, Node* root) {
     ++dispatching_;
-    if (kind == InputEvent::Kind::TouchDown) {
-        // A second down without an up (lost event) ends the old touch first.
-        if (touches_.contains(touchId)) {
-            deliver(touches_[touchId], InputEvent::Kind::TouchCancel);
-            touches_.erase(touchId);
-        }
-        ActiveTouch active;
-        active.touch.id_ = touchId;
-        active.touch.location_ = active.touch.previous_ = active.touch.start_ = location;
-        const auto candidates = listenersInTouchOrder<EventListenerTouchOneByOne>(root);
-        for (auto* listener : candidates) {
-            listener->retain();
-            Event event;
-            event.target_ = listener->node_;
-            const bool taken = !listener->removed_ && listener->onTouchBegan &&
-                               listener->onTouchBegan(&active.touch, &event);
-            if (taken && !listener->removed_)
-                active.claimed.push_back(listener);
-            const bool swallow = taken && listener->swallow_;
-            listener->release();
-            if (swallow)
-                break;
-        }
-        if (!active.claimed.empty())
-            touches_[touchId] = std::move(active);
-    } else if (const auto it = touches_.find(touchId); it != touches_.end()) {
+    if (event.kind == InputEvent::Kind::TouchDown) {
+        beginTouch(event, root);
+    } else if (event.kind == InputEvent::Kind::Wheel) {
+        turnWheel(event, root);
+    } else if (const auto it = touches_.find(event.touchId); it != touches_.end()) {
         it->second.touch.previous_ = it->second.touch.location_;
-        it->second.touch.location_ = location;
+        it->second.touch.location_ = event.position;
         // Copy out first: a handler may start a new touch or cancel all.
         ActiveTouch active = it->second;
-        if (kind != InputEvent::Kind::TouchMove)
+        if (event.kind != InputEvent::Kind::TouchMove)
             touches_.erase(it);
-        deliver(active, kind);
+        deliver(active, event.kind);
     }
     --dispatching_;
     purgeRemoved();
+}
+
+void EventDispatcher::offer(Touch& touch, Node* root,
+                            const std::function<void(EventListenerTouchOneByOne*)>& taken) {
+    for (auto* listener : listenersInTouchOrder<EventListenerTouchOneByOne>(root)) {
+        listener->retain();
+        Event event;
+        event.target_ = listener->node_;
+        const bool took =
+            !listener->removed_ && listener->onTouchBegan && listener->onTouchBegan(&touch, &event);
+        if (took && !listener->removed_)
+            taken(listener);
+        const bool swallow = took && listener->swallow_;
+        listener->release();
+        if (swallow)
+            break;
+    }
+}
+
+void EventDispatcher::beginTouch(const InputEvent& event, Node* root) {
+    // A second down without an up (lost event) ends the old touch first.
+    if (const auto old = touches_.find(event.touchId); old != touches_.end()) {
+        ActiveTouch ended = std::move(old->second);
+        touches_.erase(old);
+        deliver(ended, InputEvent::Kind::TouchCancel);
+    }
+    ActiveTouch active;
+    active.touch.id_ = event.touchId;
+    active.touch.location_ = active.touch.previous_ = active.touch.start_ = event.position;
+    active.touch.button_ = event.button;
+    offer(active.touch, root,
+          [&active](EventListenerTouchOneByOne* listener) { active.claimed.push_back(listener); });
+    if (!active.claimed.empty())
+        touches_[event.touchId] = std::move(active);
+}
+
+void EventDispatcher::turnWheel(const InputEvent& event, Node* root) {
+    Touch touch;
+    touch.id_ = event.touchId;
+    touch.location_ = touch.previous_ = touch.start_ = event.position;
+    touch.button_ = PointerButton::Wheel;
+    touch.wheelSteps_ = event.wheelSteps;
+    offer(touch, root, [&touch](EventListenerTouchOneByOne* listener) {
+        if (!listener->onTouchEnded)
+            return;
+        Event ended;
+        ended.target_ = listener->node_;
+        listener->onTouchEnded(&touch, &ended);
+    });
 }
 
 void EventDispatcher::deliver(ActiveTouch& active, InputEvent::Kind kind) {
@@ -187,13 +215,14 @@ void EventDispatcher::cancelAllTouches() {
     purgeRemoved();
 }
 
-void EventDispatcher::dispatchKey(KeyCode key, bool pressed, Node* root) {
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed, KeyMods mods, Node* root) {
     ++dispatching_;
     for (auto* listener : listenersInTouchOrder<EventListenerKeyboard>(root)) {
         if (listener->removed_)
             continue;
         Event event;
         event.target_ = listener->node_;
+        event.mods_ = mods;
         const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler)
             handler(key, &event);

@@ -102,11 +102,13 @@ class EventDispatcher {
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node);
 
-    /// Delivers a touch event to listeners under `root` (the scene or an overlay).
-    void dispatchTouch(InputEvent::Kind kind, int touchId, Vec2 location, Node* root);
+    /// Delivers a touch event (down, move, up, cancel) or a turn of the wheel to listeners
+    /// under `root` (the scene or an overlay). A wheel turn is a press that ends at once: each
+    /// listener that takes it hears its end straight away, and is never left holding it.
+    void dispatchTouch(const InputEvent& event, Node* root);
     /// Ends every held touch with a cancel (focus lost, scene change).
     void cancelAllTouches();
-    void dispatchKey(KeyCode key, bool pressed, Node* root);
+    void dispatchKey(KeyCode key, bool pressed, KeyMods mods, Node* root);
     /// Touches currently held.
     std::size_t activeTouchCount() const { return touches_.size(); }
 
@@ -118,6 +120,12 @@ class EventDispatcher {
     template <class L>
     std::vector<L*> listenersInTouchOrder(Node* root) const;
     void collect(Node* node, std::vector<Node*>& drawOrder) const;
+    /// Asks listeners from the top whether they take a new touch, until one swallows it;
+    /// `taken` runs for each taker.
+    void offer(Touch& touch, Node* root,
+               const std::function<void(EventListenerTouchOneByOne*)>& taken);
+    void beginTouch(const InputEvent& event, Node* root);
+    void turnWheel(const InputEvent& event, Node* root);
     void deliver(ActiveTouch& active, InputEvent::Kind kind);
     /// Stops a listener hearing anything more; it leaves the list at the next purge.
     void markRemoved(EventListener* listener);

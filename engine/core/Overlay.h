@@ -1,7 +1,7 @@
 #pragma once
 
 /// Something the director shows above every scene that, while shown, is modal: new touches
-/// and every key go to it, never to the scene beneath.
+/// (of any button), wheel turns and every key go to it, never to the scene beneath.
 
 #include "engine/backends/Backend.h"
 
@@ -12,8 +12,9 @@ class Overlay {
     virtual ~Overlay() = default;
     /// True while it is on screen.
     virtual bool isShowing() const = 0;
-    /// A touch event; true when the overlay took it. While it shows it takes every new touch;
-    /// a touch that began on the scene before it opened may still end on the scene.
+    /// A touch event or a wheel turn; true when the overlay took it. While it shows it takes
+    /// every new touch and turn; a touch that began on the scene before it opened may still
+    /// end on the scene.
     virtual bool handleTouch(const InputEvent& event) = 0;
     /// A key pressed or released while it shows.
     virtual void handleKey(KeyCode key, bool pressed) = 0;

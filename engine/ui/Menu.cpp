@@ -162,7 +162,8 @@ MenuItem* Menu::itemAt(const Touch* touch) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (pressedItem_ != nullptr)
+    // Buttons are pressed; a right click or a wheel turn passes on to what lies beneath.
+    if (pressedItem_ != nullptr || touch->getButton() != PointerButton::Primary)
         return false;
     pressedItem_ = itemAt(touch);
     if (pressedItem_ == nullptr)

@@ -70,7 +70,8 @@ class MenuItemImage : public MenuItem {
     std::string normalName_, selectedName_, disabledName_;
 };
 
-/// Holds buttons and routes touches to them. Sits at the origin by default.
+/// Holds buttons and routes presses (finger or left button) to them; other buttons and the
+/// wheel pass through. Sits at the origin by default.
 class Menu : public Node {
   public:
     static Menu* create(std::initializer_list<MenuItem*> items);

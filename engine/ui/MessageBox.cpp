@@ -109,14 +109,17 @@ void MessageBoxQueue::dismiss() {
 
 bool MessageBoxQueue::handleTouch(const InputEvent& event) {
     using Kind = InputEvent::Kind;
-    if (event.kind == Kind::TouchDown) {
+    const bool primary = event.button == PointerButton::Primary;
+    if (event.kind == Kind::TouchDown || event.kind == Kind::Wheel) {
         if (current_ == nullptr)
             return false;
-        touchId_ = event.touchId;
-        pressedOnButton_ = current_->isButtonAt(event.position);
+        if (event.kind == Kind::TouchDown && primary) {
+            touchId_ = event.touchId;
+            pressedOnButton_ = current_->isButtonAt(event.position);
+        }
         return true;
     }
-    if (event.touchId != touchId_ || current_ == nullptr)
+    if (!primary || event.touchId != touchId_ || current_ == nullptr)
         return false;
     if (event.kind == Kind::TouchMove)
         return true;

@@ -40,7 +40,8 @@ class MessageBox : public Node {
 };
 
 /// The boxes waiting to be seen; the first one is on screen. Modal: while a box shows, new
-/// touches and every key are its own; only its button closes it.
+/// touches, wheel turns and every key are its own; only its button, pressed with the finger
+/// or the left button, closes it.
 class MessageBoxQueue : public Overlay {
   public:
     MessageBoxQueue() = default;
@@ -55,7 +56,8 @@ class MessageBoxQueue : public Overlay {
     std::size_t waitingCount() const { return waiting_.size(); }
     /// Closes the box on screen as its button would, and opens the next.
     void dismiss();
-    /// Takes touches that belong to the box; false for touches it does not own.
+    /// Takes touches that belong to the box; false for touches it does not own. A new touch
+    /// of another button, or a wheel turn, is taken and does nothing.
     bool handleTouch(const InputEvent& event) override;
     /// Keys are swallowed: the Back key neither closes the box nor reaches the scene.
     void handleKey(KeyCode /*key*/, bool /*pressed*/) override {}

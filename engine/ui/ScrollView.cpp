@@ -173,8 +173,8 @@ void ScrollView::endDrag() {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
-    // One finger drags at a time.
-    if (dragging_)
+    // One finger drags at a time; only a press drags.
+    if (dragging_ || touch->getButton() != PointerButton::Primary)
         return false;
     const Vec2 local = convertToNodeSpace(touch->getLocation());
     if (!Rect{{0, 0}, getViewSize()}.containsPoint(local))

@@ -1,7 +1,7 @@
 #pragma once
 
-/// A viewport onto a larger content node that a finger drags; the content never moves past
-/// its ends. Content outside the viewport is not clipped.
+/// A viewport onto a larger content node that a finger (or the left button) drags; the
+/// content never moves past its ends. Content outside the viewport is not clipped.
 
 #include "engine/core/Node.h"
 

@@ -163,6 +163,8 @@ void StageScene::setSpriteTouchListener(lark::Sprite* sprite, int page, int inde
 }
 
 bool StageScene::onTouchBegan(lark::Touch* touch, lark::Event* /*event*/, int page, int index) {
+    if (touch->getButton() != lark::PointerButton::Primary)
+        return false;
     const lark::Sprite* button = stageButtons[page][index];
     const lark::Vec2 local = button->convertToNodeSpace(touch->getLocation());
     if (!lark::Rect{{0, 0}, button->getContentSize()}.containsPoint(local))

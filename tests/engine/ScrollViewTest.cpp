@@ -63,6 +63,18 @@ class ScrollViewTest : public larktest::SceneTest {
     RecordingDelegate delegate_;
 };
 
+// Only a press drags: a right press held, or a wheel turn, neither drags nor keeps the finger
+// from dragging.
+TEST_F(ScrollViewTest, ARightPressOrAWheelTurnDragsNothing) {
+    rightDown(kInside.x, kInside.y);
+    turnWheel(kInside.x, kInside.y, 2);
+    EXPECT_FALSE(view_->isDragging());
+    drag(kInside, -100);
+    EXPECT_EQ(offsetX(), -100);
+    rightUp(kInside.x, kInside.y);
+    EXPECT_EQ(offsetX(), -100);
+}
+
 TEST_F(ScrollViewTest, TheStripFollowsTheFingerSidewaysWhileItIsDown) {
     touchDown(kInside.x, kInside.y);
     EXPECT_TRUE(view_->isDragging());

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
@@ -32,16 +33,24 @@ class TouchTest : public larktest::SceneTest {
         probe->listener->setSwallowTouches(swallow);
         Probe* p = probe.get();
         order_.reserve(16);
-        probe->listener->onTouchBegan = [this, p, name, take](Touch*, Event* event) {
+        probe->listener->onTouchBegan = [this, p, name, take](Touch* touch, Event* event) {
             EXPECT_EQ(event->getCurrentTarget(), p->node);
             order_.push_back(name);
             p->heard.emplace_back("began");
+            log_.push_back(name + " began " + describe(*touch));
             return take;
         };
-        probe->listener->onTouchMoved = [p](Touch*, Event*) { p->heard.emplace_back("moved"); };
-        probe->listener->onTouchEnded = [p](Touch*, Event*) { p->heard.emplace_back("ended"); };
-        probe->listener->onTouchCancelled = [p](Touch*, Event*) {
+        probe->listener->onTouchMoved = [this, p, name](Touch* touch, Event*) {
+            p->heard.emplace_back("moved");
+            log_.push_back(name + " moved " + describe(*touch));
+        };
+        probe->listener->onTouchEnded = [this, p, name](Touch* touch, Event*) {
+            p->heard.emplace_back("ended");
+            log_.push_back(name + " ended " + describe(*touch));
+        };
+        probe->listener->onTouchCancelled = [this, p, name](Touch* touch, Event*) {
             p->heard.emplace_back("cancelled");
+            log_.push_back(name + " cancelled " + describe(*touch));
         };
         director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(probe->listener,
                                                                                 probe->node);
@@ -49,8 +58,20 @@ class TouchTest : public larktest::SceneTest {
         return *probes_.back();
     }
 
+    /// "secondary#-1@(50,60)", with the steps of a wheel turn: what a listener learns.
+    static std::string describe(const Touch& touch) {
+        static const char* const kButtons[] = {"primary", "secondary", "wheel"};
+        std::ostringstream out;
+        out << kButtons[static_cast<int>(touch.getButton())] << "#" << touch.getId() << "@("
+            << touch.getLocation().x << "," << touch.getLocation().y << ")";
+        if (touch.getButton() == PointerButton::Wheel)
+            out << "x" << touch.getWheelSteps();
+        return out.str();
+    }
+
     std::vector<std::unique_ptr<Probe>> probes_;
     std::vector<std::string> order_;
+    std::vector<std::string> log_;
 };
 
 TEST_F(TouchTest, ListenersAreAskedTopOfTheDrawingFirst) {
@@ -161,6 +182,101 @@ TEST_F(TouchTest, ReleasingAListenerThatOwnsANodeWithListenersIsSafe) {
     EXPECT_EQ(second.heard, (std::vector<std::string>{"began", "ended"}));
 }
 
+// The right button is a press of its own and the wheel a press that ends at once: both are
+// offered top-down like the left button, and a swallowing taker keeps them from the rest.
+TEST_F(TouchTest, EveryButtonIsOfferedTopDownUnderTheSameClaimAndSwallowRules) {
+    addProbe("bottom", 0, false);
+    addProbe("low", 1, true);
+    addProbe("refuses", 2, true, false);
+    addProbe("top", 3, false);
+    const struct {
+        const char* name;
+        std::function<void()> send;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"left press",
+         [this] { tap(50, 60); },
+         {"top began primary#0@(50,60)", "refuses began primary#0@(50,60)",
+          "low began primary#0@(50,60)", "top ended primary#0@(50,60)",
+          "low ended primary#0@(50,60)"}},
+        {"right press",
+         [this] { rightTap(50, 60); },
+         {"top began secondary#-1@(50,60)", "refuses began secondary#-1@(50,60)",
+          "low began secondary#-1@(50,60)", "top ended secondary#-1@(50,60)",
+          "low ended secondary#-1@(50,60)"}},
+        {"wheel turn: each taker hears the end at once",
+         [this] { turnWheel(50, 60, -2.5f); },
+         {"top began wheel#-2@(50,60)x-2.5", "top ended wheel#-2@(50,60)x-2.5",
+          "refuses began wheel#-2@(50,60)x-2.5", "low began wheel#-2@(50,60)x-2.5",
+          "low ended wheel#-2@(50,60)x-2.5"}},
+    };
+    for (const auto& c : cases) {
+        log_.clear();
+        c.send();
+        EXPECT_EQ(log_, c.log) << c.name;
+        EXPECT_EQ(director().getEventDispatcher()->activeTouchCount(), 0u) << c.name;
+    }
+}
+
+TEST_F(TouchTest, ARightPressOrAWheelTurnLeavesAHeldLeftPressAlone) {
+    addProbe("probe", 0, true);
+    touchDown(10, 10);
+    rightTap(20, 20);
+    turnWheel(30, 30, 1);
+    EXPECT_EQ(director().getEventDispatcher()->activeTouchCount(), 1u);
+    touchMove(40, 40);
+    touchUp(40, 40);
+    EXPECT_EQ(log_, (std::vector<std::string>{
+                        "probe began primary#0@(10,10)", "probe began secondary#-1@(20,20)",
+                        "probe ended secondary#-1@(20,20)", "probe began wheel#-2@(30,30)x1",
+                        "probe ended wheel#-2@(30,30)x1", "probe moved primary#0@(40,40)",
+                        "probe ended primary#0@(40,40)"}));
+}
+
+TEST_F(TouchTest, AWheelTakerThatRemovesItselfHearsNoEnd) {
+    Probe& beneath = addProbe("beneath", 0, false);
+    Probe& leaving = addProbe("leaving", 1, false);
+    leaving.listener->onTouchBegan = [this, &leaving](Touch*, Event*) {
+        leaving.node->removeFromParent();
+        leaving.heard.emplace_back("began");
+        return true;
+    };
+    turnWheel(10, 10, 1);
+    EXPECT_EQ(leaving.heard, (std::vector<std::string>{"began"}));
+    EXPECT_EQ(beneath.heard, (std::vector<std::string>{"began", "ended"}));
+}
+
+/// A layer that writes down each key it hears with the modifiers held.
+class KeyRecorder : public Layer {
+  public:
+    std::vector<std::string> heard;
+    void onKeyPressed(KeyCode key, Event* event) override { note("pressed", key, *event); }
+    void onKeyReleased(KeyCode key, Event* event) override { note("released", key, *event); }
+
+  private:
+    void note(const char* what, KeyCode key, const Event& event) {
+        const KeyMods mods = event.getKeyMods();
+        heard.push_back(std::string(what) + " " + std::to_string(static_cast<int>(key)) +
+                        (mods.shift ? " shift" : "") + (mods.ctrl ? " ctrl" : "") +
+                        (mods.alt ? " alt" : ""));
+    }
+};
+
+TEST_F(TouchTest, KeysReachKeyboardListenersWithTheirModifiers) {
+    auto* layer = createAutoreleased<KeyRecorder>();
+    scene()->addChild(layer);
+    layer->setKeyboardEnabled(true);
+    const auto z = std::to_string(static_cast<int>(KeyCode::Z));
+    const auto tab = std::to_string(static_cast<int>(KeyCode::Tab));
+    pressKey(KeyCode::Z, {.shift = true, .ctrl = true});
+    pressKey(KeyCode::Tab, {.alt = true});
+    pressKey(KeyCode::Tab);
+    EXPECT_EQ(layer->heard, (std::vector<std::string>{
+                                "pressed " + z + " shift ctrl", "released " + z + " shift ctrl",
+                                "pressed " + tab + " alt", "released " + tab + " alt",
+                                "pressed " + tab, "released " + tab}));
+}
+
 class MenuTest : public larktest::EngineTest {
   protected:
     void SetUp() override {
@@ -216,6 +332,29 @@ TEST_F(MenuTest, MenuSwallowsWhatItTakes) {
     EXPECT_FALSE(beneathAsked);
     tap(500, 800);
     EXPECT_TRUE(beneathAsked);
+}
+
+// A button knows presses only: a right click or a wheel turn on it passes to what lies beneath.
+TEST_F(MenuTest, RightClicksAndWheelTurnsPassThroughButtons) {
+    Node* beneath = Node::create();
+    beneath->setContentSize({720, 1136});
+    scene_->addChild(beneath, 0);
+    std::vector<PointerButton> heard;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [&](Touch* touch, Event*) {
+        heard.push_back(touch->getButton());
+        return true;
+    };
+    director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, beneath);
+    rightDown(210, 310);
+    EXPECT_EQ(item_->getImageName(), "btn.png");  // not pressed in
+    rightUp(210, 310);
+    turnWheel(210, 310, 1);
+    EXPECT_EQ(fired_, 0);
+    tap(210, 310);
+    EXPECT_EQ(fired_, 1);
+    EXPECT_EQ(heard, (std::vector<PointerButton>{PointerButton::Secondary, PointerButton::Wheel}));
 }
 
 TEST_F(MenuTest, DisabledOrHiddenButtonsDoNotFire) {
@@ -337,6 +476,43 @@ TEST_F(MenuTest, BackKeyDoesNotPassAnOpenBox) {
     tap(ok.x, ok.y);
     pressBack();
     EXPECT_EQ(layer->backs, 1);
+}
+
+// Under a box only its button, pressed with the finger or the left button, does anything;
+// a right click or a wheel turn neither closes it nor reaches the scene.
+TEST_F(MenuTest, MessageBoxIgnoresRightClicksAndWheelTurnsAndKeepsThemFromTheScene) {
+    Node* beneath = Node::create();
+    beneath->setContentSize({720, 1136});
+    scene_->addChild(beneath, 0);
+    std::vector<std::string> heard;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        heard.emplace_back("began");
+        return true;
+    };
+    listener->onTouchEnded = [&](Touch*, Event*) { heard.emplace_back("ended"); };
+    director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, beneath);
+    // A right press begun on the scene before the box opens still ends there.
+    rightDown(500, 800);
+    showMessageBox("modal", "T");
+    auto& boxes = lark::messageBoxes();
+    const Vec2 ok = boxes.current()->getButtonCenter();
+    rightUp(500, 800);
+    EXPECT_EQ(heard, (std::vector<std::string>{"began", "ended"}));
+    heard.clear();
+    rightTap(ok.x, ok.y);
+    turnWheel(ok.x, ok.y, 3);
+    rightTap(500, 800);
+    turnWheel(200, 300, -1);
+    EXPECT_TRUE(boxes.isShowing());
+    // A right press in the middle of a left press on the button does not spoil it.
+    touchDown(ok.x, ok.y);
+    rightTap(ok.x, ok.y);
+    EXPECT_TRUE(boxes.isShowing());
+    touchUp(ok.x, ok.y);
+    EXPECT_FALSE(boxes.isShowing());
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(fired_, 0);
 }
 
 TEST_F(MenuTest, TouchBegunBeforeABoxOpensStillEnds) {

@@ -116,11 +116,13 @@ void EngineTest::advanceClockOnly(double seconds) {
     clock_.advance(seconds);
 }
 
-void EngineTest::input(lark::InputEvent::Kind kind, float x, float y, int id) {
+void EngineTest::input(lark::InputEvent::Kind kind, float x, float y, int id,
+                       lark::PointerButton button) {
     lark::InputEvent event;
     event.kind = kind;
     event.position = {x, y};
     event.touchId = id;
+    event.button = button;
     director().handleInput(event);
 }
 
@@ -144,11 +146,43 @@ void EngineTest::tap(float x, float y) {
     runFrames(1);
 }
 
+void EngineTest::rightDown(float x, float y) {
+    input(lark::InputEvent::Kind::TouchDown, x, y, lark::kRightButtonTouchId,
+          lark::PointerButton::Secondary);
+}
+void EngineTest::rightUp(float x, float y) {
+    input(lark::InputEvent::Kind::TouchUp, x, y, lark::kRightButtonTouchId,
+          lark::PointerButton::Secondary);
+}
+
+void EngineTest::rightTap(float x, float y) {
+    rightDown(x, y);
+    runFrames(1);
+    rightUp(x, y);
+    runFrames(1);
+}
+
+void EngineTest::turnWheel(float x, float y, float steps) {
+    lark::InputEvent event;
+    event.kind = lark::InputEvent::Kind::Wheel;
+    event.position = {x, y};
+    event.touchId = lark::kWheelTouchId;
+    event.button = lark::PointerButton::Wheel;
+    event.wheelSteps = steps;
+    director().handleInput(event);
+    runFrames(1);
+}
+
 void EngineTest::pressBack() {
+    pressKey(lark::KeyCode::Back);
+}
+
+void EngineTest::pressKey(lark::KeyCode key, lark::KeyMods mods) {
     for (const auto kind : {lark::InputEvent::Kind::KeyDown, lark::InputEvent::Kind::KeyUp}) {
         lark::InputEvent event;
         event.kind = kind;
-        event.key = lark::KeyCode::Back;
+        event.key = key;
+        event.mods = mods;
         director().handleInput(event);
     }
 }

@@ -61,15 +61,25 @@ class EngineTest : public ::testing::Test {
     void advanceClockOnly(double seconds);
 
     /// One touch or key event through the engine's input path, as the backend would send it.
-    void input(lark::InputEvent::Kind kind, float x, float y, int id = 0);
+    void input(lark::InputEvent::Kind kind, float x, float y, int id = 0,
+               lark::PointerButton button = lark::PointerButton::Primary);
     void touchDown(float x, float y, int id = 0);
     void touchMove(float x, float y, int id = 0);
     void touchUp(float x, float y, int id = 0);
     void touchCancel(int id = 0);
     /// Down and up at one point, with a frame after each.
     void tap(float x, float y);
+    /// The right button's down or up, as the mouse sends it (with no moves between).
+    void rightDown(float x, float y);
+    void rightUp(float x, float y);
+    /// The right button's down and up at one point, with a frame after each.
+    void rightTap(float x, float y);
+    /// One turn of the wheel at a point, then a frame.
+    void turnWheel(float x, float y, float steps);
     /// Press and release of the Back key.
     void pressBack();
+    /// Press and release of a key with these modifiers held.
+    void pressKey(lark::KeyCode key, lark::KeyMods mods = {});
 
     lark::NullRenderer& renderer() { return *nullRenderer_; }
     lark::NullAudio& audio() { return *nullAudio_; }

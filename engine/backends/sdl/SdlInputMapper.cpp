@@ -1,14 +1,18 @@
 #include "engine/backends/sdl/SdlInputMapper.h"
 
+#include <algorithm>
+
 namespace lark {
 
 namespace {
 
-InputEvent touch(InputEvent::Kind kind, int id, Vec2 position) {
+InputEvent touch(InputEvent::Kind kind, int id, Vec2 position,
+                 PointerButton button = PointerButton::Primary) {
     InputEvent event;
     event.kind = kind;
     event.touchId = id;
     event.position = position;
+    event.button = button;
     return event;
 }
 
@@ -38,10 +42,19 @@ bool losesPicture(Uint8 windowEvent) {
     }
 }
 
+// F11, or Alt with either Enter, switches full screen on and off.
+bool isFullscreenKey(const SDL_Keysym& keysym) {
+    const bool enter =
+        keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    return keysym.scancode == SDL_SCANCODE_F11 || (enter && (keysym.mod & KMOD_ALT) != 0);
+}
+
 }  // namespace
 
-KeyCode keyCodeFor(SDL_Scancode scancode) {
-    switch (scancode) {
+KeyCode keyCodeFor(const SDL_Keysym& keysym) {
+    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (keysym.sym - SDLK_a));
+    switch (keysym.scancode) {
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_BACKSPACE:
         case SDL_SCANCODE_AC_BACK:
@@ -49,13 +62,36 @@ KeyCode keyCodeFor(SDL_Scancode scancode) {
         case SDL_SCANCODE_MENU:
         case SDL_SCANCODE_APPLICATION:
             return KeyCode::Menu;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyCode::Enter;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::Left;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::Right;
+        case SDL_SCANCODE_UP:
+            return KeyCode::Up;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::Down;
         default:
             return KeyCode::Other;
     }
 }
 
-void SdlInputMapper::map(const SDL_Event& event, const ViewTransform& view, Vec2 pixelsPerPoint,
-                         std::vector<InputEvent>& out) {
+KeyMods keyModsFor(Uint16 mod) {
+    KeyMods mods;
+    mods.shift = (mod & KMOD_SHIFT) != 0;
+    mods.ctrl = (mod & KMOD_CTRL) != 0;
+    mods.alt = (mod & KMOD_ALT) != 0;
+    return mods;
+}
+
+WindowRequest SdlInputMapper::map(const SDL_Event& event, const ViewTransform& view,
+                                  Vec2 pixelsPerPoint, std::vector<InputEvent>& out) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -67,17 +103,12 @@ void SdlInputMapper::map(const SDL_Event& event, const ViewTransform& view, Vec2
         case SDL_FINGERUP:
             mapFinger(event.tfinger, event.type, view, out);
             break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            // A held key repeats; the game wants one Back per press.
-            if (event.key.repeat)
-                break;
-            InputEvent key = simple(event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown
-                                                              : InputEvent::Kind::KeyUp);
-            key.key = keyCodeFor(event.key.keysym.scancode);
-            out.push_back(key);
+        case SDL_MOUSEWHEEL:
+            mapWheel(event.wheel, view, pixelsPerPoint, out);
             break;
-        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return mapKey(event.key, out);
         case SDL_QUIT:
             out.push_back(simple(InputEvent::Kind::Quit));
             break;
@@ -100,6 +131,47 @@ void SdlInputMapper::map(const SDL_Event& event, const ViewTransform& view, Vec2
         default:
             break;
     }
+    return WindowRequest::None;
+}
+
+WindowRequest SdlInputMapper::mapKey(const SDL_KeyboardEvent& key, std::vector<InputEvent>& out) {
+    // A held key repeats; the game wants one Back per press.
+    if (key.repeat)
+        return WindowRequest::None;
+    const SDL_Scancode scancode = key.keysym.scancode;
+    if (key.type == SDL_KEYDOWN && isFullscreenKey(key.keysym)) {
+        if (std::find(windowKeysDown_.begin(), windowKeysDown_.end(), scancode) ==
+            windowKeysDown_.end())
+            windowKeysDown_.push_back(scancode);
+        return WindowRequest::ToggleFullscreen;
+    }
+    // A release follows its press: Alt let go first still keeps Enter's from the game, and
+    // an Enter the game saw pressed is seen released even with Alt down by then.
+    if (key.type == SDL_KEYUP &&
+        (std::erase(windowKeysDown_, scancode) > 0 || scancode == SDL_SCANCODE_F11))
+        return WindowRequest::None;
+    InputEvent event =
+        simple(key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+    event.key = keyCodeFor(key.keysym);
+    event.mods = keyModsFor(key.keysym.mod);
+    out.push_back(event);
+    return WindowRequest::None;
+}
+
+void SdlInputMapper::mapWheel(const SDL_MouseWheelEvent& wheel, const ViewTransform& view,
+                              Vec2 pixelsPerPoint, std::vector<InputEvent>& out) {
+    if (wheel.which == SDL_TOUCH_MOUSEID)
+        return;
+    const float steps =
+        wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.preciseY : wheel.preciseY;
+    // A sideways turn alone says nothing the game takes.
+    if (steps == 0)
+        return;
+    InputEvent event = touch(InputEvent::Kind::Wheel, kWheelTouchId,
+                             mousePosition(wheel.mouseX, wheel.mouseY, view, pixelsPerPoint),
+                             PointerButton::Wheel);
+    event.wheelSteps = steps;
+    out.push_back(event);
 }
 
 void SdlInputMapper::mapMouse(const SDL_Event& event, const ViewTransform& view,
@@ -113,17 +185,30 @@ void SdlInputMapper::mapMouse(const SDL_Event& event, const ViewTransform& view,
         return;
     }
     const SDL_MouseButtonEvent& button = event.button;
-    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT)
+    if (button.which == SDL_TOUCH_MOUSEID)
         return;
+    bool* held = nullptr;
+    int id = kMouseTouchId;
+    PointerButton which = PointerButton::Primary;
+    if (button.button == SDL_BUTTON_LEFT) {
+        held = &mouseHeld_;
+    } else if (button.button == SDL_BUTTON_RIGHT) {
+        // Only its down and up: a right drag moves nothing.
+        held = &rightHeld_;
+        id = kRightButtonTouchId;
+        which = PointerButton::Secondary;
+    } else {
+        return;
+    }
     const Vec2 at = mousePosition(button.x, button.y, view, pixelsPerPoint);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
-        if (mouseHeld_)
+        if (*held)
             return;
-        mouseHeld_ = true;
-        out.push_back(touch(InputEvent::Kind::TouchDown, kMouseTouchId, at));
-    } else if (mouseHeld_) {
-        mouseHeld_ = false;
-        out.push_back(touch(InputEvent::Kind::TouchUp, kMouseTouchId, at));
+        *held = true;
+        out.push_back(touch(InputEvent::Kind::TouchDown, id, at, which));
+    } else if (*held) {
+        *held = false;
+        out.push_back(touch(InputEvent::Kind::TouchUp, id, at, which));
     }
 }
 
@@ -167,6 +252,7 @@ void SdlInputMapper::mapFinger(const SDL_TouchFingerEvent& finger, Uint32 type,
 
 void SdlInputMapper::forgetTouches() {
     mouseHeld_ = false;
+    rightHeld_ = false;
     fingers_.clear();
     fingerDown_.clear();
 }

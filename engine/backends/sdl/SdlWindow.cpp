@@ -2,25 +2,9 @@
 
 namespace lark {
 
-namespace {
-
-// F11, or Alt+Enter, switches full screen on and off; the game never sees those keys.
-bool isFullscreenKey(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode code = key.keysym.scancode;
-    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-    return code == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0);
-}
-
-}  // namespace
-
 void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && isFullscreenKey(event.key)) {
-            if (event.type == SDL_KEYDOWN && !event.key.repeat)
-                display_->toggleFullscreen();
-            continue;
-        }
         if (event.type == SDL_WINDOWEVENT) {
             // Positions after a resize must already use the new size.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -32,7 +16,9 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
         if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
             display_->noteTargetsLost();
         const std::size_t before = out.size();
-        mapper_.map(event, display_->view(), display_->pixelsPerPoint(), out);
+        if (mapper_.map(event, display_->view(), display_->pixelsPerPoint(), out) ==
+            WindowRequest::ToggleFullscreen)
+            display_->toggleFullscreen();
         for (std::size_t i = before; i < out.size(); ++i) {
             if (out[i].kind == InputEvent::Kind::Exposed)
                 display_->notePictureLost();

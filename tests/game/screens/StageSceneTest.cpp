@@ -212,6 +212,27 @@ TEST_F(StageSceneTest, ALockedStageOnlyClicks) {
     EXPECT_TRUE(events("scene").size() <= 2u);
 }
 
+// Stage buttons are pressed: a right click or a wheel turn on an open stage opens nothing,
+// and a right press held does not keep the finger from dragging the strip.
+TEST_F(StageSceneTest, RightClicksAndWheelTurnsOpenNoStage) {
+    openAt(60, 40);
+    effectsPlayed();
+    const auto buttons = stageButtonsOnScreen();
+    ASSERT_EQ(buttons.size(), 20u);
+    const lark::Vec2 at = bot::centre(buttons[6].rect);
+    rightTap(at.x, at.y);
+    turnWheel(at.x, at.y, 1);
+    turnWheel(at.x, at.y, -1);
+    runFrames(2);
+    EXPECT_TRUE(effectsPlayed().empty());
+    EXPECT_EQ(shownLayer(), "StageScene");
+    EXPECT_EQ(GameData::getInstance()->currentStage, 0);
+    rightDown(at.x, at.y);
+    drag(-400);
+    rightUp(at.x, at.y);
+    EXPECT_EQ(pageShown(), 2);
+}
+
 TEST_F(StageSceneTest, ATouchIsATapUpToTwentyUnitsOfStripMovement) {
     const struct {
         float dx;
