@@ -38,7 +38,7 @@ std::optional<board::Cell> arrowStep(lark::KeyCode key) {
 
 void GameScene::listenToTheBoard() {
     // Faint for where a dragged piece would land; bold, with a dark rim, for the keys' focus.
-    dropPreview_ = CellOutline::create({255, 255, 255, 140}, 4, {0, 0, 0, 0}, 0);
+    dropPreview_ = CellOutline::create({30, 45, 70, 150}, 4, {0, 0, 0, 0}, 0);
     focusOutline_ = CellOutline::create({255, 255, 255, 255}, 5, {20, 20, 20, 255}, 3);
     addChild(dropPreview_, 2);
     addChild(focusOutline_, 2);
@@ -55,7 +55,7 @@ void GameScene::listenToTheBoard() {
         if (t->getButton() != lark::PointerButton::Primary || play_.heldPiece() == 0)
             return;
         play_.drag(pointOf(t->getDelta()));
-        mirror_.sync(play_, focus_);
+        syncBoard();
     };
     listener->onTouchEnded = [this](lark::Touch* t, lark::Event*) { onBoardRelease(*t, false); };
     // A cancelled touch (focus lost, a call) must not leave the piece held.
@@ -74,7 +74,8 @@ bool GameScene::onBoardPress(const lark::Touch& touch) {
             if (id == 0)
                 return false;
             focus_ = id;
-            mirror_.sync(play_, focus_);
+            focusShown_ = false;  // the outline is the keys'; a mouse player sees the piece
+            syncBoard();
             return true;
         }
         case lark::PointerButton::Secondary:
@@ -101,6 +102,7 @@ void GameScene::onBoardRelease(const lark::Touch& touch, bool cancelled) {
             rightPressed_ = 0;
             if (!cancelled && id != 0 && play_.pieceAt(pointOf(touch.getLocation())) == id) {
                 focus_ = id;
+                focusShown_ = false;
                 showMove(play_.turn(id, -1));
             }
             break;
@@ -115,6 +117,7 @@ void GameScene::onWheel(const lark::Touch& touch) {
     if (id != focus_)
         wheelSteps_ = 0;
     focus_ = id;
+    focusShown_ = false;
     // Away from the player turns clockwise, towards anticlockwise; one turn per whole step.
     wheelSteps_ += touch.getWheelSteps();
     while (wheelSteps_ >= 1 || wheelSteps_ <= -1) {
@@ -135,9 +138,14 @@ bool GameScene::takesPlayKeys() const {
     return true;
 }
 
+void GameScene::syncBoard() {
+    mirror_.sync(play_, focusShown_ ? focus_ : 0);
+}
+
 void GameScene::onPlayKey(lark::KeyCode key, lark::KeyMods mods) {
     using lark::KeyCode;
-    bool changed = false;
+    bool changed = !focusShown_;
+    focusShown_ = true;
     if (mods.ctrl) {
         if (key == KeyCode::Z) {
             changed = mods.shift ? play_.redo() : play_.undo();
@@ -155,12 +163,12 @@ void GameScene::onPlayKey(lark::KeyCode key, lark::KeyMods mods) {
         showMove(play_.moveBy(focus_, *step));
     }
     if (changed)
-        mirror_.sync(play_, focus_);
+        syncBoard();
 }
 
 void GameScene::showMove(const board::MoveResult& result) {
     if (result.id == 0) {
-        mirror_.sync(play_, focus_);
+        syncBoard();
         return;
     }
     if (result.turned != 0)
@@ -168,7 +176,7 @@ void GameScene::showMove(const board::MoveResult& result) {
     // Every check of the figure reports pieces the table does not know.
     for (int i = play_.unknownPieces(); i > 0; --i)
         lark::showMessageBox("取得非正常方塊", "錯誤");
-    mirror_.sync(play_, focus_);
+    syncBoard();
     if (!result.wins)
         return;
     runAction(

@@ -199,6 +199,7 @@ void GameScene::gameStatusResetStage() {
 void GameScene::buildBoard(const board::Stage& stage) {
     play_ = board::Play(stage);
     focus_ = 0;
+    focusShown_ = false;
     rightPressed_ = 0;
     backdropSprites_ = static_cast<int>(stage.backdrops.size());
     for (const auto& backdrop : stage.backdrops) {
@@ -240,7 +241,7 @@ void GameScene::buildBoard(const board::Stage& stage) {
     }
     targetSprites_ = static_cast<int>(stage.targets.size());
     pieceSprites_ = static_cast<int>(stage.pieces.size());
-    mirror_.sync(play_, focus_);
+    syncBoard();
 }
 
 void GameScene::showTrainingOnce() {

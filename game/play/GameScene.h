@@ -130,6 +130,8 @@ class GameScene : public lark::Layer, public ResultListener {
     /// True while keys may move pieces: a stage in play with no dialog over it.
     bool takesPlayKeys() const;
     void onPlayKey(lark::KeyCode key, lark::KeyMods mods);
+    /// Shows the play as it is now (the focus outline once the keys are in use).
+    void syncBoard();
     /// Plays out a move's result: the turn's sound, the win's delay, the picture.
     void showMove(const board::MoveResult& result);
     void toStageSelection();
@@ -143,6 +145,8 @@ class GameScene : public lark::Layer, public ResultListener {
     CellOutline* dropPreview_ = nullptr;
     CellOutline* focusOutline_ = nullptr;
     int focus_ = 0;
+    /// The focus is outlined from the first play key until the next press of a pointer.
+    bool focusShown_ = false;
     /// The piece a right-button press began on, turned when the button comes up over it.
     int rightPressed_ = 0;
     /// Wheel steps not yet turned (a touchpad sends fractions of a step).

@@ -58,6 +58,13 @@ TEST_F(BoardInputTest, APressTakesThePieceWhoseCellIsUnderTheFinger) {
     EXPECT_EQ(piece(102)->getRotation(), 0) << "not the L around it";
     EXPECT_GT(drawIndex(101), drawIndex(102)) << "a turned piece comes to the top";
     EXPECT_EQ(scene_->getFocusedPiece(), 1) << "a press takes the focus";
+    EXPECT_TRUE(focusCells().empty()) << "outlined only once the keys are used";
+    key(KeyCode::Space);
+    EXPECT_EQ(piece(101)->getRotation(), 180);
+    EXPECT_EQ(focusCells(), (std::vector<Cell>{{10, 3}, {11, 3}}));
+    tap(grabPoint(102).x, grabPoint(102).y);
+    EXPECT_EQ(scene_->getFocusedPiece(), 2);
+    EXPECT_TRUE(focusCells().empty());
 }
 
 TEST_F(BoardInputTest, AMovedPieceLiesOnTopOfItsTwin) {
