@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "game/dialogs/ResultLayer.h"
 #include "game/play/Hints.h"
+#include "game/record/CoinObserver.h"
 #include "game/rules/BoardRules.h"
 #include "game/rules/HCSVFile.h"
 
@@ -42,7 +43,7 @@ struct GameSceneExits {
 
 class SpriteCube;
 
-class GameScene : public lark::Layer, public ResultListener {
+class GameScene : public lark::Layer, public ResultListener, public CoinObserver {
   public:
     GameScene() = default;
     ~GameScene() override;
@@ -124,7 +125,7 @@ class GameScene : public lark::Layer, public ResultListener {
     void buildLabelsAndPictures();
     void setStageTitle(int stageNo);
     void showTrainingOnce();
-    void refreshCoinLabel();
+    void onCoinsChanged(int balance) override;
     void endHold(lark::Sprite* sprite);
     void removeFamily(int tagBase, int count);
     void toStageSelection();
