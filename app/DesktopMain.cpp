@@ -8,6 +8,7 @@
 #include "app/GameOptions.h"
 #include "engine/core/Application.h"
 #include "engine/glue/Desktop.h"
+#include "engine/services/FileUtils.h"
 
 namespace {
 
@@ -44,6 +45,12 @@ int runDesktopProgram(const std::vector<std::string>& args,
     }
     if (options.assetsDir.empty()) {
         options.assetsDir = defaultAssetDir();
+    }
+    // Values the game checks against its content, read from the folder it will play from.
+    lark::FileUtils::getInstance().setAssetRoot(options.assetsDir);
+    if (const std::string problem = gameContentProblem(options.appArguments); !problem.empty()) {
+        std::fprintf(stderr, "larkspan: %s (--help lists the options)\n", problem.c_str());
+        return 2;
     }
     bool noDisplay = false;
     auto backend = makeDesktopBackend(options, error, noDisplay);

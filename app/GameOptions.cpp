@@ -11,3 +11,7 @@ std::vector<lark::AppOption> gameOptions() {
     stage.accepts = [](const std::string& text) { return parseStageOption(text).has_value(); };
     return {stage};
 }
+
+std::string gameContentProblem(const std::vector<std::string>& appArguments) {
+    return stageOptionProblem(appArguments);
+}

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "game/flow/Navigation.h"
 #include "game/record/StoreNotices.h"
+#include "game/widgets/SoundSwitches.h"
 
 void GameApplication::initGLContextAttrs() {
     lark::GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});
@@ -19,6 +20,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->getOpenGLView()->setDesignResolutionSize(720, 1136, lark::ResolutionPolicy::ExactFit);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    // Before any screen plays a note, whichever screen comes first.
+    applyStoredSoundSwitches();
     director->runWithScene(createFirstScene(getArguments()));
     return true;
 }

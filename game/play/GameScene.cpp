@@ -43,6 +43,7 @@ GameScene::~GameScene() {
     // getInstance must never name a scene that is gone.
     if (g_current == this)
         g_current = nullptr;
+    GameData::getInstance()->removeCoinObserver(this);
 }
 
 GameScene* GameScene::create(GameSceneExits exits) {
@@ -79,6 +80,7 @@ bool GameScene::init() {
     buildControls();
     buildLabelsAndPictures();
     listenToTheBoard();
+    data->addCoinObserver(this);
 
     isResultShown = false;
     isBackBlocked = false;
@@ -154,6 +156,7 @@ void GameScene::onEnter() {
 }
 
 void GameScene::onExit() {
+    GameData::getInstance()->removeCoinObserver(this);
     unscheduleUpdate();
     unschedule(kHurryTimer);
     Layer::onExit();
@@ -165,16 +168,11 @@ void GameScene::update(float /*dt*/) {
     } else if (gameStatus == GameStatus::Cleared) {
         gameStatusResult();
     }
-    refreshCoinLabel();
 }
 
-void GameScene::refreshCoinLabel() {
-    GameData* data = GameData::getInstance();
-    if (!data->coinsChanged)
-        return;
-    data->coinsChanged = false;
+void GameScene::onCoinsChanged(int balance) {
     if (coinLabel != nullptr)
-        coinLabel->setString(Convert2String(data->getUserCoin()));
+        coinLabel->setString(Convert2String(balance));
 }
 
 // ---- stage setup ----

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "game/dialogs/ResultLayer.h"
 #include "game/play/PieceMirror.h"
+#include "game/record/CoinObserver.h"
 #include "game/rules/HCSVFile.h"
 #include "game/rules/Play.h"
 
@@ -44,7 +45,7 @@ struct GameSceneExits {
 class CellOutline;
 class SpriteCube;
 
-class GameScene : public lark::Layer, public ResultListener {
+class GameScene : public lark::Layer, public ResultListener, public CoinObserver {
   public:
     GameScene() = default;
     ~GameScene() override;
@@ -119,7 +120,7 @@ class GameScene : public lark::Layer, public ResultListener {
     void buildLabelsAndPictures();
     void setStageTitle(int stageNo);
     void showTrainingOnce();
-    void refreshCoinLabel();
+    void onCoinsChanged(int balance) override;
     void buildBoard(const board::Stage& stage);
     void removeFamily(int tagBase, int count);
     // The board's input (BoardInput.cpp).

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/MessageBox.h"
+#include "game/record/CoinObserver.h"
 #include "game/rules/StageReader.h"
 
 namespace {
@@ -48,7 +50,11 @@ GameData* GameData::getInstance() {
 }
 
 void GameData::resetRunFields() {
+    std::vector<CoinObserver*> observers = std::move(coinObservers_);
+    const int telling = telling_;
     *this = GameData();
+    coinObservers_ = std::move(observers);
+    telling_ = telling;
 }
 
 int GameData::getUserCoin() const {
@@ -59,7 +65,37 @@ int GameData::getUserCoin() const {
 void GameData::setUserCoinDiff(int diff) {
     // Read and written in one go, so another copy of the game on this folder loses nothing.
     store().addToIntegerForKey("iUserCoin", diff, 300, 0, kMostCoins);
-    coinsChanged = true;
+    tellCoinObservers();
+}
+
+void GameData::addCoinObserver(CoinObserver* observer) {
+    if (observer != nullptr &&
+        std::find(coinObservers_.begin(), coinObservers_.end(), observer) == coinObservers_.end())
+        coinObservers_.push_back(observer);
+}
+
+void GameData::removeCoinObserver(CoinObserver* observer) {
+    const auto found = std::find(coinObservers_.begin(), coinObservers_.end(), observer);
+    if (found == coinObservers_.end())
+        return;
+    if (telling_ > 0) {
+        *found = nullptr;  // the round under way walks on past it
+    } else {
+        coinObservers_.erase(found);
+    }
+}
+
+void GameData::tellCoinObservers() {
+    ++telling_;
+    // By index, as the list may grow meanwhile; each hears the balance as it is when told,
+    // so one that spends coins in turn leaves no later observer with an older balance.
+    const std::size_t count = coinObservers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (CoinObserver* observer = coinObservers_[i])
+            observer->onCoinsChanged(getUserCoin());
+    }
+    if (--telling_ == 0)
+        std::erase(coinObservers_, nullptr);
 }
 
 int GameData::getUserStage(int zone) const {

@@ -4,6 +4,9 @@
 /// Every read goes to the store; every setter writes and flushes before it returns.
 
 #include <string>
+#include <vector>
+
+class CoinObserver;
 
 class GameData {
   public:
@@ -12,8 +15,13 @@ class GameData {
     /// The stored balance, read as 0 to INT_MAX whatever the file holds.
     int getUserCoin() const;
     /// Adds `diff` coins, read and written in one transaction; the balance stays within 0 to
-    /// INT_MAX.
+    /// INT_MAX. Then tells every coin observer the balance.
     void setUserCoinDiff(int diff);
+    /// Tells `observer` of every later change of the balance until it is removed. Adding it
+    /// twice tells it once; added while observers are being told, it hears the next change.
+    void addCoinObserver(CoinObserver* observer);
+    /// Stops telling `observer`; one removed while observers are being told hears no more.
+    void removeCoinObserver(CoinObserver* observer);
     /// Progress of a zone (1 to 3): the highest stage open to play, read as 1 to 501 (25
     /// pages of 20, plus one). Other zones: box, 0.
     int getUserStage(int zone) const;
@@ -31,16 +39,22 @@ class GameData {
     int logoShown = 0;
     int currentZone = 0;
     int currentStage = 0;
-    bool coinsChanged = false;
     std::string language = "NONE";
     int pageCountZone1 = 0;
     int pageCountZone2 = 0;
     int pageCountZone3 = 0;
     int noticeShown = 0;
 
-    /// Puts the run fields back to their start values (a new run; tests).
+    /// Puts the run fields back to their start values (a new run; tests). The coin observers
+    /// stay: they are the screens alive now.
     void resetRunFields();
 
   private:
     GameData() = default;
+    void tellCoinObservers();
+
+    std::vector<CoinObserver*> coinObservers_;
+    /// Rounds of telling under way (an observer may change the balance again); while there
+    /// are some, a removed observer leaves a null in its place.
+    int telling_ = 0;
 };

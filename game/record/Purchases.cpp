@@ -23,7 +23,6 @@ void creditPurchase(int coins) {
     }
     GameData* data = GameData::getInstance();
     data->setUserCoinDiff(coins);
-    data->coinsChanged = true;
     // Only a balance on disk is a delivered purchase: a store that never hears of it delivers
     // it again at the next start.
     lark::KeyValueStore::getInstance().whenSaved([] { lark::callHostVoid(kDelivered); });

@@ -50,6 +50,11 @@ int openingPage(int progress, int pageCount) {
     return std::max(0, (highest - 1) / board::kStagesPerPage);
 }
 
+StageScene::~StageScene() {
+    // A screen dropped before it was shown never left: it stops listening here.
+    GameData::getInstance()->removeCoinObserver(this);
+}
+
 StageScene* StageScene::create(StageSceneExits exits) {
     StageScene* layer = lark::createAutoreleased<StageScene>();
     if (layer != nullptr)
@@ -77,6 +82,7 @@ bool StageScene::init() {
     coinLabel->setPosition(fromCentre(210, 521));
     addChild(coinLabel, 3);
     coinLabel->setString(Convert2String(data->getUserCoin()));
+    data->addCoinObserver(this);
 
     if (zone >= 1 && zone <= 3) {
         pageCount = recordedPageCount(zone);
@@ -209,11 +215,10 @@ void StageScene::update(float /*dt*/) {
                                     lark::CallFunc::create([this] { resetScroll(scrollView); })}));
         scrollState = 0;
     }
-    GameData* data = GameData::getInstance();
-    if (data->coinsChanged) {
-        data->coinsChanged = false;
-        coinLabel->setString(Convert2String(data->getUserCoin()));
-    }
+}
+
+void StageScene::onCoinsChanged(int balance) {
+    coinLabel->setString(Convert2String(balance));
 }
 
 void StageScene::resetScroll(lark::Node* /*node*/) {
@@ -251,6 +256,7 @@ void StageScene::menuToZoneScene(lark::Ref* /*sender*/) {
 
 void StageScene::onExit() {
     unscheduleUpdate();
+    GameData::getInstance()->removeCoinObserver(this);
     Layer::onExit();
 }
 

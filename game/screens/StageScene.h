@@ -8,6 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/ScrollView.h"
+#include "game/record/CoinObserver.h"
 #include "game/rules/StageReader.h"
 
 namespace lark {
@@ -27,8 +28,9 @@ struct StageSceneExits {
     std::function<void(lark::Node* screen)> openShop;
 };
 
-class StageScene : public lark::Layer, public lark::ScrollViewDelegate {
+class StageScene : public lark::Layer, public lark::ScrollViewDelegate, public CoinObserver {
   public:
+    ~StageScene() override;
     static StageScene* create(StageSceneExits exits = {});
     static lark::Scene* createScene(StageSceneExits exits = {});
 
@@ -36,6 +38,8 @@ class StageScene : public lark::Layer, public lark::ScrollViewDelegate {
     void onExit() override;
     void update(float dt) override;
     void onKeyReleased(lark::KeyCode key, lark::Event* event) override;
+    /// The coin label shows the balance from the moment it changes.
+    void onCoinsChanged(int balance) override;
 
     virtual bool onTouchBegan(lark::Touch* touch, lark::Event* event, int page, int index);
     virtual void onTouchMoved(lark::Touch* touch, lark::Event* event, int page, int index);

@@ -53,6 +53,11 @@ bool isNoticeSeason(int year, int month, int day) {
     return year == 2016 && (month == 1 || month == 2 || (month == 3 && day <= 20));
 }
 
+ZoneScene::~ZoneScene() {
+    // A screen dropped before it was shown never left: it stops listening here.
+    GameData::getInstance()->removeCoinObserver(this);
+}
+
 ZoneScene* ZoneScene::create(ZoneSceneExits exits) {
     ZoneScene* layer = lark::createAutoreleased<ZoneScene>();
     if (layer != nullptr)
@@ -84,8 +89,8 @@ bool ZoneScene::init() {
     coinLabel->setPosition(fromCentre(210, 521));
     addChild(coinLabel, 3);
     coinLabel->setString(Convert2String(data->getUserCoin()));
+    data->addCoinObserver(this);
 
-    scheduleUpdate();
     setKeyboardEnabled(true);
     lark::callHostVoid("showAd");
     showNoticeInItsSeason();
@@ -152,16 +157,12 @@ void ZoneScene::showNoticeInItsSeason() {
 }
 
 void ZoneScene::onExit() {
-    unscheduleUpdate();
+    GameData::getInstance()->removeCoinObserver(this);
     Layer::onExit();
 }
 
-void ZoneScene::update(float /*dt*/) {
-    GameData* data = GameData::getInstance();
-    if (!data->coinsChanged)
-        return;
-    data->coinsChanged = false;
-    coinLabel->setString(Convert2String(data->getUserCoin()));
+void ZoneScene::onCoinsChanged(int balance) {
+    coinLabel->setString(Convert2String(balance));
 }
 
 void ZoneScene::getStageAmount(int zone) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
+#include "game/record/CoinObserver.h"
 
 namespace lark {
 class Label;
@@ -25,15 +26,17 @@ struct ZoneSceneExits {
     std::function<void(lark::Node* screen)> openShop;
 };
 
-class ZoneScene : public lark::Layer {
+class ZoneScene : public lark::Layer, public CoinObserver {
   public:
+    ~ZoneScene() override;
     static ZoneScene* create(ZoneSceneExits exits = {});
     static lark::Scene* createScene(ZoneSceneExits exits = {});
 
     bool init() override;
     void onExit() override;
-    void update(float dt) override;
     void onKeyReleased(lark::KeyCode key, lark::Event* event) override;
+    /// The coin label shows the balance from the moment it changes.
+    void onCoinsChanged(int balance) override;
 
     /// Counts zone 1, 2 or 3's complete pages into the record; another zone shows the box.
     void getStageAmount(int zone);

@@ -3,6 +3,13 @@
 #include "engine/services/Audio.h"
 #include "game/record/GameData.h"
 
+void applyStoredSoundSwitches() {
+    const GameData* data = GameData::getInstance();
+    auto& audio = lark::Audio::getInstance();
+    audio.setBackgroundMusicVolume(data->getIsMusicOn() == 1 ? 1.0f : 0.0f);
+    audio.setEffectsVolume(data->getIsSoundOn() == 1 ? 1.0f : 0.0f);
+}
+
 bool flipMusicSwitch() {
     GameData* data = GameData::getInstance();
     const bool wasOn = data->getIsMusicOn() == 1;

@@ -82,6 +82,8 @@ TEST_P(CommandLineTest, BadOptionsAreRefusedWithTheOptionNamed) {
         {"--stage 0:1", "--stage needs ZONE:STAGE"},
         {"--stage 1:abc", "--stage needs ZONE:STAGE"},
         {"--stage 1:0", "--stage needs ZONE:STAGE"},
+        {"--stage 1:101", "--stage 1:101: zone 1 ends at stage 100"},
+        {"--stage 3:2 --stage 2:501", "--stage 2:501: zone 2 ends at stage 100"},
         {"--stage", "--stage needs ZONE:STAGE"},
         {"--size 0x0", "--size needs WIDTHxHEIGHT"},
         {"--size 640", "--size needs WIDTHxHEIGHT"},
@@ -102,8 +104,9 @@ TEST_P(CommandLineTest, BadOptionsAreRefusedWithTheOptionNamed) {
             << c.arguments << ": " << refused.err;
         EXPECT_NE(refused.err.find("--help lists the options"), std::string::npos) << c.arguments;
     }
-    // The same values, well formed, are taken.
+    // The same values, well formed, are taken, up to a zone's last stage.
     EXPECT_EQ(run("--headless " + dataDir() + " --stage 3:1 --size 451x711 --frames 1").status, 0);
+    EXPECT_EQ(run("--headless " + dataDir() + " --stage 1:100 --frames 1").status, 0);
 }
 
 TEST_P(CommandLineTest, WithNoDisplayItSaysSoAndHowToPlayHeadless) {

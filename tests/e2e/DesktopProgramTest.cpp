@@ -240,6 +240,21 @@ TEST_F(DesktopProgramTest, PressTapsWhereAPictureIsShownAndSaysWhenNothingShowsI
     EXPECT_NE(log.find("line 4: nothing shows images/MusicBtnOn.png"), std::string::npos) << log;
 }
 
+TEST_F(DesktopProgramTest, MusicStoredOffIsSilentFromTheStartOfAStage) {
+    larktest::writeTextFile(dir_.path() / "off.txt", "frames 3\npress images/MusicBtnOn.png\n");
+    ASSERT_EQ(runProgram(common() + " --stage 1:1 --script " + (dir_.path() / "off.txt").string()),
+              0);
+    ASSERT_EQ(runProgram(common() + " --stage 1:2 --frames 3"), 0);
+    const std::string log = events();
+    const std::size_t volume = log.find(R"("type":"volume")");
+    const std::size_t music = log.find(R"("type":"music","op":"play")");
+    ASSERT_NE(volume, std::string::npos) << log;
+    ASSERT_NE(music, std::string::npos) << log;
+    EXPECT_LT(volume, music) << log;
+    const std::string silent = R"("type":"volume","channel":"music","value":0.0})";
+    EXPECT_EQ(log.substr(volume, silent.size()), silent);
+}
+
 namespace {
 
 /// The names of the scenes shown, in order, from an event log.

@@ -17,6 +17,7 @@
 #include "platform/SDKInterfaceJNI.h"
 #include "platform/jni/HostScript.h"
 #include "platform/jni/JniHostCaller.h"
+#include "tests/game/record/CoinsHeard.h"
 #include "tests/platform/JavaVm.h"
 #include "tests/support/EngineTest.h"
 
@@ -163,13 +164,14 @@ TEST_F(HostBridgeTest, EveryCoinPackCreditsItsCoinsFromAWorkerThread) {
 }
 
 TEST_F(HostBridgeTest, PurchaseOf945InTraditionalChinese) {
+    const larktest::CoinsHeard heard;
     ASSERT_TRUE(hostDeliversPurchase(945));
     // The host joined its worker, so the callback already waits in the queue.
     EXPECT_EQ(lark::mainThreadTasks().pendingCount(), 1u);
-    EXPECT_FALSE(data().coinsChanged);
+    EXPECT_TRUE(heard.balances.empty());
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), 300 + 945);
-    EXPECT_TRUE(data().coinsChanged);
+    EXPECT_EQ(heard.balances, std::vector<int>{300 + 945});
     ASSERT_TRUE(boxes().isShowing());
     EXPECT_EQ(boxes().current()->getMessage(), "恭喜獲得945金幣");
     EXPECT_EQ(boxes().current()->getTitle(), "訊息");
@@ -178,10 +180,11 @@ TEST_F(HostBridgeTest, PurchaseOf945InTraditionalChinese) {
 TEST_F(HostBridgeTest, CallbacksFromAJavaThreadRunOnTheMainThread) {
     // The host's worker has called both callbacks and ended before this thread goes on, so
     // whatever they changed by now was changed on that worker.
+    const larktest::CoinsHeard heard;
     ASSERT_TRUE(hostDeliversPurchase(945));
     ASSERT_TRUE(hostDeliversMessage("from a worker", "訊息"));
     EXPECT_EQ(data().getUserCoin(), 300);
-    EXPECT_FALSE(data().coinsChanged);
+    EXPECT_TRUE(heard.balances.empty());
     EXPECT_FALSE(boxes().isShowing());
     EXPECT_TRUE(events("message_box").empty());
     EXPECT_EQ(lark::mainThreadTasks().pendingCount(), 2u);
@@ -190,7 +193,7 @@ TEST_F(HostBridgeTest, CallbacksFromAJavaThreadRunOnTheMainThread) {
     runFrames(1);
     const auto frame = director().getTotalFrames();
     EXPECT_EQ(data().getUserCoin(), 300 + 945);
-    EXPECT_TRUE(data().coinsChanged);
+    EXPECT_EQ(heard.balances, std::vector<int>{300 + 945});
     const auto shown = events("message_box");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text("text"), "恭喜獲得945金幣");

@@ -154,6 +154,7 @@ class StageChecker {
         stage_ = board::readStageBlock(source_.table, n_);
         checkCells();
         checkPieces();
+        checkFamilySizes();
         checkAnswer();
         checkPlay();
     }
@@ -269,9 +270,6 @@ class StageChecker {
     }
 
     void checkPieces() {
-        int lastTarget = -1;
-        for (const auto& target : stage_.targets)
-            lastTarget = std::max(lastTarget, scanPosition(target.cell));
         for (const auto& piece : stage_.pieces) {
             if (!cubeHasShape(piece.pieceNo))
                 continue;  // reported with its cell
@@ -280,16 +278,24 @@ class StageChecker {
                           "piece " + std::to_string(piece.pieceNo) +
                               " at its start reaches off the board");
             }
-            if (scanPosition(piece.start) < lastTarget) {
-                addAtCell(piece.start, 0, false,
-                          "piece " + std::to_string(piece.pieceNo) +
-                              " is made before a target cell and would slide under the figure");
-            }
         }
     }
 
-    static int scanPosition(Cell cell) {
-        return (board::kRows - 1 - cell.row) * board::kColumns + cell.col;
+    // Each family's tags are a block of 100 numbers: a 100th sprite would take a tag of the
+    // next family, and the game would find the wrong sprite by it.
+    void checkFamilySizes() {
+        const std::pair<std::size_t, const char*> families[] = {
+            {stage_.pieces.size(), "movable pieces"},
+            {stage_.targets.size(), "target cells"},
+            {stage_.answers.size(), "hints (answer entries)"},
+        };
+        for (const auto& [count, what] : families) {
+            if (count > static_cast<std::size_t>(board::kMaxPerFamily)) {
+                addAtHeader(true, std::to_string(count) + " " + what + ", more than the " +
+                                      std::to_string(board::kMaxPerFamily) +
+                                      " a stage's tags allow");
+            }
+        }
     }
 
     void checkAnswer() {

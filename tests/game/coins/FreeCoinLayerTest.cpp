@@ -18,6 +18,7 @@
 #include "game/flow/Navigation.h"
 #include "game/record/GameData.h"
 #include "tests/game/coins/CoinsFixture.h"
+#include "tests/game/record/CoinsHeard.h"
 #include "tests/support/StoredOnDisk.h"
 
 namespace {
@@ -334,11 +335,13 @@ TEST_F(FreeCoinLayerTest, EverythingDueAtOneCloseGivesEightBoxesInOrder) {
         for (const char* title : {"Fennick", "Dunmere", "Amberly", "Bellwort", "Elsket", "Corvane"})
             host().answers[std::string("IsDownloadProject") + title] = 1;
         GameData::getInstance()->language = c.language;
-        GameData::getInstance()->coinsChanged = false;
+        const larktest::CoinsHeard heard;
         openPressAndClose({kShare, kLike});
         EXPECT_EQ(coins(), 300 + 150 + 50 + 6 * 150) << c.language;
         EXPECT_EQ(coinsOnDisk(), 1400) << c.language;
-        EXPECT_TRUE(GameData::getInstance()->coinsChanged);
+        // One change a reward, each told as it is credited.
+        ASSERT_EQ(heard.balances.size(), 8U) << c.language;
+        EXPECT_EQ(heard.balances.back(), 1400) << c.language;
         EXPECT_EQ(takeBoxes(), c.boxes) << c.language;
     }
 }

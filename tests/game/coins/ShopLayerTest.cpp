@@ -13,6 +13,7 @@
 #include "game/record/GameData.h"
 #include "game/record/Purchases.h"
 #include "tests/game/coins/CoinsFixture.h"
+#include "tests/game/record/CoinsHeard.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ TEST_F(ShopLayerTest, EachPackIsOneHostCallAndTheShopStaysOpen) {
         {"images/Coin1725Btn.png", "buy1725Coins"},   {"images/Coin3750Btn.png", "buy3750Coins"},
         {"images/Coin13500Btn.png", "buy13500Coins"}, {"images/Coin60000Btn.png", "buy60000Coins"},
     };
+    const larktest::CoinsHeard heard;
     ShopLayer* shop = openOnScreen();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getLocalZOrder(), 4);
@@ -49,7 +51,7 @@ TEST_F(ShopLayerTest, EachPackIsOneHostCallAndTheShopStaysOpen) {
     }
     // Only the host's answer changes the balance.
     EXPECT_EQ(GameData::getInstance()->getUserCoin(), 300);
-    EXPECT_FALSE(GameData::getInstance()->coinsChanged);
+    EXPECT_TRUE(heard.balances.empty());
     EXPECT_FALSE(shop->loadingCover->isVisible());
     EXPECT_FALSE(shop->loadingLabel->isVisible());
 }
@@ -130,10 +132,10 @@ TEST_F(ShopLayerTest, TheLoadingCoverTakesEveryTapWhileShown) {
 }
 
 // A purchase may complete with the shop open or after it was closed; either way the coins
-// arrive through the record, with the box, and the screen's label follows next frame.
+// arrive through the record, which tells its observers, with the box.
 TEST_F(ShopLayerTest, TheCreditArrivesThroughTheCallbackShopOpenOrClosed) {
     for (const bool closeFirst : {false, true}) {
-        GameData::getInstance()->coinsChanged = false;
+        const larktest::CoinsHeard heard;
         const int before = GameData::getInstance()->getUserCoin();
         openOnScreen();
         press("images/Coin945Btn.png");
@@ -143,7 +145,7 @@ TEST_F(ShopLayerTest, TheCreditArrivesThroughTheCallbackShopOpenOrClosed) {
         creditPurchase(945);
         EXPECT_EQ(GameData::getInstance()->getUserCoin(), before + 945);
         EXPECT_EQ(coinsOnDisk(), before + 945);
-        EXPECT_TRUE(GameData::getInstance()->coinsChanged);
+        EXPECT_EQ(heard.balances, std::vector<int>{before + 945});
         EXPECT_EQ(takeBoxes(), std::vector<std::string>{"訊息|恭喜獲得945金幣"});
         EXPECT_EQ(shops(), closeFirst ? 0 : 1);
         if (auto* shop = childOf<ShopLayer>(screen()))

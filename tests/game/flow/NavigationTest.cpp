@@ -100,10 +100,9 @@ TEST_F(NavigationTest, TheGameScreensShopOpensAboveItAndItsLabelFollowsACredit) 
     }
     creditPurchase(945);
     lark::messageBoxes().dismiss();
-    EXPECT_EQ(scene_->coinLabel->getString(), "300");
+    EXPECT_EQ(scene_->coinLabel->getString(), "1245");
     runFrames(1);
     EXPECT_EQ(scene_->coinLabel->getString(), "1245");
-    EXPECT_FALSE(GameData::getInstance()->coinsChanged);
 }
 
 // The panel's share button opens the free-coins dialog over the panel, and the zone and

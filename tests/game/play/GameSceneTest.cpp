@@ -14,6 +14,7 @@
 #include "game/dialogs/ResultLayer.h"
 #include "game/flow/Navigation.h"
 #include "game/record/GameData.h"
+#include "game/record/Purchases.h"
 #include "tests/game/play/GameSceneFixture.h"
 
 namespace {
@@ -425,14 +426,19 @@ TEST_F(GameSceneTest, BothMusicTracksAreChosen) {
     EXPECT_EQ(first + second, 40);
 }
 
-TEST_F(GameSceneTest, CoinLabelFollowsTheBalanceWithinAFrame) {
+TEST_F(GameSceneTest, CoinLabelFollowsTheBalanceAsItChanges) {
     writeOneCellZone(1, 1);
     openStage(1, 1);
     EXPECT_EQ(scene_->coinLabel->getString(), "300");
     data().setUserCoinDiff(945);
-    runFrames(1);
     EXPECT_EQ(scene_->coinLabel->getString(), "1245");
-    EXPECT_FALSE(data().coinsChanged);
+    creditPurchase(300);
+    EXPECT_EQ(scene_->coinLabel->getString(), "1545");
+    lark::messageBoxes().dismiss();
+    ASSERT_TRUE(pressButton("images/HintBtn.png"));
+    EXPECT_EQ(scene_->coinLabel->getString(), "1495");
+    runFrames(1);
+    EXPECT_EQ(scene_->coinLabel->getString(), "1495");
 }
 
 // The states keep the numbers the stage logic counts in, and run reset, playing, cleared,

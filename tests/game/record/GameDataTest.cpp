@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -11,6 +15,8 @@
 #include "engine/services/EventLog.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/MessageBox.h"
+#include "game/record/CoinObserver.h"
+#include "tests/game/record/CoinsHeard.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/StoreFiles.h"
 #include "tests/support/StoredOnDisk.h"
@@ -42,7 +48,6 @@ TEST_F(GameDataTest, FreshInstallDefaults) {
     EXPECT_EQ(data().getUserChar(), 1);
     EXPECT_EQ(data().language, "NONE");
     EXPECT_EQ(data().currentZone, 0);
-    EXPECT_FALSE(data().coinsChanged);
 }
 
 TEST_F(GameDataTest, CoinChangesClampAtZeroAndAlwaysWrite) {
@@ -64,11 +69,11 @@ TEST_F(GameDataTest, CoinChangesClampAtZeroAndAlwaysWrite) {
         SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.diff));
         store().setIntegerForKey("iUserCoin", c.start);
         store().flush();
-        data().coinsChanged = false;
         lark::EventLog::getInstance().clear();
+        const larktest::CoinsHeard heard;
         data().setUserCoinDiff(c.diff);
         EXPECT_EQ(data().getUserCoin(), c.expected);
-        EXPECT_TRUE(data().coinsChanged);
+        EXPECT_EQ(heard.balances, std::vector<int>{c.expected});
         EXPECT_EQ(events("store").size(), 1u);
     }
 }
@@ -166,6 +171,105 @@ TEST_F(GameDataTest, StoredProgressBelowOneReadsAsOneAndAdvancesFromThere) {
         data().setUserStageDiff(2, 1);
         EXPECT_EQ(data().getUserStage(2), 2);
         EXPECT_EQ(store().getIntegerForKey("iUserStageZone2", 0), 2);
+    }
+}
+
+// A named coin observer that writes down what it hears and may act once when next told.
+class Listener : public CoinObserver {
+  public:
+    Listener(std::string name, std::vector<std::string>& told)
+        : name_(std::move(name)), told_(told) {
+        GameData::getInstance()->addCoinObserver(this);
+    }
+    ~Listener() override { GameData::getInstance()->removeCoinObserver(this); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    void onCoinsChanged(int balance) override {
+        told_.push_back(name_ + " " + std::to_string(balance));
+        if (const auto act = std::exchange(onNext, nullptr))
+            act();
+    }
+
+    std::function<void()> onNext;
+
+  private:
+    std::string name_;
+    std::vector<std::string>& told_;
+};
+
+TEST_F(GameDataTest, CoinObserversHearEveryChangeInTheOrderAddedUntilRemoved) {
+    std::vector<std::string> told;
+    Listener a("a", told);
+    Listener b("b", told);
+    data().addCoinObserver(&a);  // already there: told once
+    data().addCoinObserver(nullptr);
+    data().setUserCoinDiff(5);
+    EXPECT_EQ(told, (std::vector<std::string>{"a 305", "b 305"}));
+
+    told.clear();
+    data().removeCoinObserver(&a);
+    data().resetRunFields();  // a new run's values; the screens listening stay
+    data().setUserCoinDiff(-400);
+    EXPECT_EQ(told, (std::vector<std::string>{"b 0"}));
+
+    told.clear();
+    data().removeCoinObserver(&b);
+    data().removeCoinObserver(&b);
+    data().removeCoinObserver(nullptr);
+    data().setUserCoinDiff(1);
+    EXPECT_TRUE(told.empty());
+    data().addCoinObserver(&a);
+    data().setUserCoinDiff(1);
+    EXPECT_EQ(told, (std::vector<std::string>{"a 2"}));
+}
+
+// What an observer may do while it is told: leave, destroy another, bring one in, spend.
+TEST_F(GameDataTest, CoinObserversMayComeGoAndSpendWhileTold) {
+    struct Parties {
+        std::vector<std::string> told;
+        std::unique_ptr<Listener> first, second, third, late;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Parties&)> act;  // done by the first when first told
+        std::vector<std::string> told, toldNext;
+    } cases[] = {
+        {"leaves and destroys the second",
+         [](Parties& p) {
+             data().removeCoinObserver(p.first.get());
+             p.second.reset();
+         },
+         {"first 310", "third 310"},
+         {"third 320"}},
+        {"is destroyed",
+         [](Parties& p) { p.first.reset(); },
+         {"first 310", "second 310", "third 310"},
+         {"second 320", "third 320"}},
+        {"brings one in",
+         [](Parties& p) { p.late = std::make_unique<Listener>("late", p.told); },
+         {"first 310", "second 310", "third 310"},
+         {"first 320", "second 320", "third 320", "late 320"}},
+        {"spends 50 coins",
+         [](Parties& /*p*/) { data().setUserCoinDiff(-50); },
+         // Told again within, and each later one hears the balance as it is by then.
+         {"first 310", "first 260", "second 260", "third 260", "second 260", "third 260"},
+         {"first 270", "second 270", "third 270"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().setIntegerForKey("iUserCoin", 300);
+        store().flush();
+        Parties p;
+        p.first = std::make_unique<Listener>("first", p.told);
+        p.second = std::make_unique<Listener>("second", p.told);
+        p.third = std::make_unique<Listener>("third", p.told);
+        p.first->onNext = [&p, &c] { c.act(p); };
+        data().setUserCoinDiff(10);
+        EXPECT_EQ(p.told, c.told);
+        p.told.clear();
+        data().setUserCoinDiff(10);
+        EXPECT_EQ(p.told, c.toldNext);
     }
 }
 

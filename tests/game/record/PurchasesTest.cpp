@@ -10,6 +10,7 @@
 #include "engine/services/EventLog.h"
 #include "engine/ui/MessageBox.h"
 #include "game/record/GameData.h"
+#include "tests/game/record/CoinsHeard.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/StoreFiles.h"
 #include "tests/support/StoredOnDisk.h"
@@ -36,10 +37,11 @@ class PurchaseTest : public larktest::EngineTest {
     }
 };
 
-TEST_F(PurchaseTest, PurchaseCreditsFlagsAndConfirms) {
+TEST_F(PurchaseTest, PurchaseCreditsTellsAndConfirms) {
+    const larktest::CoinsHeard heard;
     creditPurchase(945);
     EXPECT_EQ(data().getUserCoin(), 1245);
-    EXPECT_TRUE(data().coinsChanged);
+    EXPECT_EQ(heard.balances, std::vector<int>{1245});
     ASSERT_TRUE(boxes().isShowing());
     EXPECT_EQ(boxes().current()->getMessage(), "恭喜獲得945金幣");
     EXPECT_EQ(boxes().current()->getTitle(), "訊息");
@@ -47,18 +49,20 @@ TEST_F(PurchaseTest, PurchaseCreditsFlagsAndConfirms) {
 
 TEST_F(PurchaseTest, PurchaseInAnUnknownLanguageCreditsWithoutABox) {
     data().language = "NONE";
+    const larktest::CoinsHeard heard;
     creditPurchase(300);
     EXPECT_EQ(data().getUserCoin(), 600);
-    EXPECT_TRUE(data().coinsChanged);
+    EXPECT_EQ(heard.balances, std::vector<int>{600});
     EXPECT_FALSE(boxes().isShowing());
 }
 
 TEST_F(PurchaseTest, AnAmountOfZeroOrLessCreditsNothingShowsNothingAndIsLogged) {
     for (const int coins : {0, -1, -100000, INT_MIN}) {
         lark::EventLog::getInstance().clear();
+        const larktest::CoinsHeard heard;
         creditPurchase(coins);
         EXPECT_EQ(data().getUserCoin(), 300) << coins;
-        EXPECT_FALSE(data().coinsChanged) << coins;
+        EXPECT_TRUE(heard.balances.empty()) << coins;
         EXPECT_FALSE(boxes().isShowing()) << coins;
         EXPECT_TRUE(events("store").empty()) << coins;
         EXPECT_TRUE(acknowledgements().empty()) << coins;

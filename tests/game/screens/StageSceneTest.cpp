@@ -10,6 +10,7 @@
 #include "engine/services/EventLog.h"
 #include "game/play/GameScene.h"
 #include "game/record/GameData.h"
+#include "game/record/Purchases.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -58,6 +59,22 @@ class StageSceneTest : public larktest::ScreenTest {
         runFrames(1);
     }
 };
+
+TEST_F(StageSceneTest, CoinLabelFollowsTheBalanceAsItChanges) {
+    openAt(20, 1);
+    const auto coinLabel = [this] {
+        for (const auto& [text, at] : labels()) {
+            if (text.find_first_not_of("0123456789") == std::string::npos)
+                return text;
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(coinLabel(), "300");
+    creditPurchase(945);
+    EXPECT_EQ(coinLabel(), "1245");
+    GameData::getInstance()->setUserCoinDiff(-1000);
+    EXPECT_EQ(coinLabel(), "245");
+}
 
 TEST_F(StageSceneTest, OpensOnThePageOfTheHighestOpenStage) {
     const struct {

@@ -10,7 +10,9 @@
 #include "engine/services/Audio.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/FrameCalendar.h"
+#include "engine/ui/Label.h"
 #include "game/record/GameData.h"
+#include "game/record/Purchases.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -125,7 +127,7 @@ TEST_F(ZoneSceneTest, BackButtonAndBackKeyLeadToTheTitle) {
     EXPECT_EQ(shownLayer(), "StartScene");
 }
 
-TEST_F(ZoneSceneTest, CoinLabelFollowsTheBalanceOnTheNextFrame) {
+TEST_F(ZoneSceneTest, CoinLabelFollowsTheBalanceAsItChanges) {
     openZones();
     const auto hasLabel = [this](const std::string& text) {
         for (const auto& [shown, at] : labels()) {
@@ -135,10 +137,27 @@ TEST_F(ZoneSceneTest, CoinLabelFollowsTheBalanceOnTheNextFrame) {
         return false;
     };
     EXPECT_TRUE(hasLabel("300"));
-    GameData::getInstance()->setUserCoinDiff(945);  // a purchase arriving meanwhile
-    runFrames(1);
+    GameData::getInstance()->setUserCoinDiff(945);
     EXPECT_TRUE(hasLabel("1245"));
-    EXPECT_FALSE(GameData::getInstance()->coinsChanged);
+    creditPurchase(300);  // a purchase arriving meanwhile
+    EXPECT_TRUE(hasLabel("1545"));
+    runFrames(1);
+    EXPECT_TRUE(hasLabel("1545"));
+}
+
+// The zone screen kept alive after the stage selection replaced it shows what it last heard.
+TEST_F(ZoneSceneTest, AZoneScreenThatLeftFollowsTheBalanceNoMore) {
+    writeOneCellZone(1, 20);
+    openZones();
+    auto* zones = dynamic_cast<ZoneScene*>(director().getRunningScene()->getChildren().back());
+    ASSERT_NE(zones, nullptr);
+    zones->retain();
+    pressButton("images/ZoneBtn1TW.png");
+    runFrames(1);
+    ASSERT_EQ(shownLayer(), "StageScene");
+    GameData::getInstance()->setUserCoinDiff(945);
+    EXPECT_EQ(zones->coinLabel->getString(), "300");
+    zones->release();
 }
 
 TEST_F(ZoneSceneTest, ShopButtonOpensTheShopOverThisScreen) {

@@ -12,9 +12,12 @@
 
 #include "StageChecks.h"
 #include "engine/services/FileUtils.h"
+#include "tests/game/rules/StageText.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
+
+using testing_stage::StageText;
 
 const std::string kFixtures = LARKSPAN_SOURCE_DIR "/tests/tools/fixtures/";
 const std::string kProgram = LARKSPAN_BINARY_DIR "/tools/stagecheck";
@@ -255,6 +258,56 @@ TEST(StageChecks, LayoutProblems) {
               std::string::npos);
 
     EXPECT_GT(stagecheck::checkStageFile("").errors(), 0);
+}
+
+// Pieces made before a target cell are drawn above it all the same: no finding.
+TEST(StageChecks, APieceMadeBeforeATargetIsNoFinding) {
+    const auto report = stagecheck::checkStageFile(
+        StageText("1").logic(11, 0, "1").logic(5, 5, "100").answer(5, 5, "1").text());
+    ASSERT_EQ(report.findings.size(), 1U) << stagecheck::formatReport("x", report);
+    EXPECT_NE(report.findings[0].text.find("never offered"), std::string::npos);
+}
+
+// Three stages: `count` movable pieces (two a cell), `count` target cells, `count` answer
+// entries, one family each.
+std::string crowdedStages(int count) {
+    StageText pieces("1");
+    StageText targets("2");
+    StageText answers("3");
+    for (int i = 0; i < count; ++i) {
+        targets.logic(i / 10, i % 10, "100");
+        answers.answer(i / 10, i % 10, "1");
+    }
+    for (int i = 0; i < count; i += 2)
+        pieces.logic(i / 20, i / 2 % 10, count - i >= 2 ? "1_1" : "1");
+    return pieces.text() + targets.text() + answers.text();
+}
+
+// Tags are blocks of 100: a 100th sprite of one family would take the next family's tag.
+TEST(StageChecks, NoStageMakesMoreOfOneFamilyThanItsTagsHold) {
+    const struct {
+        int count;
+        std::vector<std::pair<int, std::string>> expected;  // header line, text
+    } cases[] = {
+        {99, {}},
+        {100,
+         {{1, "stage 1: 100 movable pieces, more than the 99 a stage's tags allow"},
+          {14, "stage 2: 100 target cells, more than the 99 a stage's tags allow"},
+          {27, "stage 3: 100 hints (answer entries), more than the 99 a stage's tags allow"}}},
+    };
+    for (const auto& c : cases) {
+        const auto report = stagecheck::checkStageFile(crowdedStages(c.count));
+        ASSERT_EQ(report.stages, 3);
+        std::vector<std::pair<int, std::string>> crowded;
+        for (const auto& f : report.findings) {
+            if (f.text.find("tags allow") == std::string::npos)
+                continue;
+            EXPECT_TRUE(f.error) << f.text;
+            crowded.emplace_back(f.line, f.text);
+        }
+        EXPECT_EQ(crowded, c.expected) << c.count << " gave:\n"
+                                       << stagecheck::formatReport("x", report, -1);
+    }
 }
 
 TEST(StageChecks, EscapesControlBytes) {
