@@ -183,7 +183,7 @@ void GameScene::gameStatusResetStage() {
     if (!stage.headerMatches())
         lark::showMessageBox("記錄與取得關卡不同", "錯誤");
     if (!stage.refusal.empty()) {
-        lark::log("GameScene", stage.refusal);
+        lark::log("GameScene", "stage " + Convert2String(stage.stageNo) + ": " + stage.refusal);
         lark::showMessageBox("關卡的方塊、目標或提示超過99個", "錯誤");
     }
     showTrainingOnce();

@@ -1,6 +1,7 @@
 #include "game/rules/StageReader.h"
 
 #include <climits>
+#include <utility>
 
 #include "game/rules/Convert.h"
 #include "game/rules/Play.h"
@@ -112,21 +113,20 @@ void collectAnswers(Stage& stage) {
 
 // More than a family's tags: refused whole, so no sprite takes another family's tag.
 void refuseOversized(Stage& stage) {
-    const auto over = [](std::size_t count) {
-        return count > static_cast<std::size_t>(kMaxPerFamily);
+    const std::pair<std::size_t, const char*> families[] = {
+        {stage.pieces.size(), "movable pieces"},
+        {stage.targets.size(), "target cells"},
+        {stage.answers.size(), "hints (answer entries)"},
     };
-    std::string what;
-    if (over(stage.pieces.size())) {
-        what = std::to_string(stage.pieces.size()) + " pieces";
-    } else if (over(stage.targets.size())) {
-        what = std::to_string(stage.targets.size()) + " target cells";
-    } else if (over(stage.answers.size())) {
-        what = std::to_string(stage.answers.size()) + " hints";
+    for (const auto& [count, what] : families) {
+        if (count > static_cast<std::size_t>(kMaxPerFamily)) {
+            stage.refusal = std::to_string(count) + " " + what + ", more than the " +
+                            std::to_string(kMaxPerFamily) + " a stage's tags allow";
+            break;
+        }
     }
-    if (what.empty())
+    if (stage.refusal.empty())
         return;
-    stage.refusal = "stage " + std::to_string(stage.requested) + " has " + what +
-                    "; a stage has at most " + std::to_string(kMaxPerFamily) + " of each";
     stage.backdrops.clear();
     stage.pieces.clear();
     stage.targets.clear();

@@ -282,20 +282,10 @@ class StageChecker {
     }
 
     // Each family's tags are a block of 100 numbers: a 100th sprite would take a tag of the
-    // next family, and the game would find the wrong sprite by it.
+    // next family, so the reader refuses such a stage and the game builds nothing of it.
     void checkFamilySizes() {
-        const std::pair<std::size_t, const char*> families[] = {
-            {stage_.pieces.size(), "movable pieces"},
-            {stage_.targets.size(), "target cells"},
-            {stage_.answers.size(), "hints (answer entries)"},
-        };
-        for (const auto& [count, what] : families) {
-            if (count > static_cast<std::size_t>(board::kMaxPerFamily)) {
-                addAtHeader(true, std::to_string(count) + " " + what + ", more than the " +
-                                      std::to_string(board::kMaxPerFamily) +
-                                      " a stage's tags allow");
-            }
-        }
+        if (!stage_.refusal.empty())
+            addAtHeader(true, stage_.refusal);
     }
 
     void checkAnswer() {

@@ -191,9 +191,9 @@ TEST(StageReader, AStageWithMoreOfAFamilyThanItsTagsIsRefusedWhole) {
     const Case cases[] = {
         {99, 20, 99, ""},
         {20, 99, 20, ""},
-        {100, 0, 10, "stage 1 has 100 pieces; a stage has at most 99 of each"},
-        {10, 100, 10, "stage 1 has 100 target cells; a stage has at most 99 of each"},
-        {10, 10, 100, "stage 1 has 100 hints; a stage has at most 99 of each"},
+        {100, 0, 10, "100 movable pieces, more than the 99 a stage's tags allow"},
+        {10, 100, 10, "100 target cells, more than the 99 a stage's tags allow"},
+        {10, 10, 100, "100 hints (answer entries), more than the 99 a stage's tags allow"},
     };
     for (const Case& c : cases) {
         const auto stage = read(crowdedStage(c.pieces, c.targets, c.hints), 1);
