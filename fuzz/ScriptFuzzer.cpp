@@ -55,11 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         command.args[i].starts_with("-0") || command.args[i].starts_with("0"));
             }
         }
+        // What is accepted can be run to its end.
+        if (command.name == "wait")
+            require(command.numbers[0] <= 86400);
+        if (command.name == "drag" && command.numbers.size() > 4)
+            require(command.numbers[4] <= 100000);
         std::string again;
         const auto reread = lark::parseScript(rewrite(command), again);
         require(reread && reread->commands.size() == 1);
         require(reread->commands[0].numbers == command.numbers);
         require(reread->commands[0].rest == command.rest);
+        require(reread->commands[0].key == command.key && reread->commands[0].mods == command.mods);
     }
     return 0;
 }

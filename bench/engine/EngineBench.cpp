@@ -54,8 +54,8 @@ void BM_FrameOfThousandNodesWithActions(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfThousandNodesWithActions)->Unit(benchmark::kMicrosecond);
 
-void BM_TouchDispatchOverTwoHundredListeners(benchmark::State& state) {
-    Engine engine;
+// Two hundred touch listeners in rows of ten, each taking what lands on its square.
+void addTwoHundredListeners(Engine& engine) {
     for (int i = 0; i < 200; ++i) {
         Node* node = Node::create();
         node->setContentSize({70, 70});
@@ -70,6 +70,11 @@ void BM_TouchDispatchOverTwoHundredListeners(benchmark::State& state) {
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
             listener, node);
     }
+}
+
+void BM_TouchDispatchOverTwoHundredListeners(benchmark::State& state) {
+    Engine engine;
+    addTwoHundredListeners(engine);
     InputEvent down;
     down.kind = InputEvent::Kind::TouchDown;
     down.position = {5, 5};
@@ -81,6 +86,21 @@ void BM_TouchDispatchOverTwoHundredListeners(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TouchDispatchOverTwoHundredListeners)->Unit(benchmark::kMicrosecond);
+
+// A wheel turn is asked of the same listeners as a press, and ends where it is taken.
+void BM_WheelDispatchOverTwoHundredListeners(benchmark::State& state) {
+    Engine engine;
+    addTwoHundredListeners(engine);
+    InputEvent turn;
+    turn.kind = InputEvent::Kind::Wheel;
+    turn.touchId = kWheelTouchId;
+    turn.button = PointerButton::Wheel;
+    turn.wheelSteps = 1;
+    turn.position = {5, 5};
+    for (auto _ : state)
+        Director::getInstance()->handleInput(turn);
+}
+BENCHMARK(BM_WheelDispatchOverTwoHundredListeners)->Unit(benchmark::kMicrosecond);
 
 void BM_CoinChangeWithFlush(benchmark::State& state) {
     EventLog::getInstance().setKeepInMemory(false);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -30,8 +31,16 @@ std::uint32_t seedFromClock() {
     return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
 }
 
-constexpr int kScriptTouchId = 0;
+constexpr int kScriptTouchId = kLeftButtonTouchId;
 constexpr int kBoxTouchId = 99;
+// More frames than any run lasts (over a year at 60 a second), and within what a long holds.
+constexpr double kMostFrames = std::numeric_limits<int>::max();
+
+/// The frames `seconds` last at this frame interval, rounded.
+long framesFor(double seconds, double interval) {
+    const double count = interval > 0 ? std::max(0.0, seconds) / interval : 0;
+    return static_cast<long>(std::min(std::round(count), kMostFrames));
+}
 
 }  // namespace
 
@@ -131,12 +140,33 @@ void DesktopRunner::frame() {
     ++framesRun_;
 }
 
-void DesktopRunner::injectTouch(int kind, float x, float y, int id) {
+void DesktopRunner::injectTouch(int kind, float x, float y, int id, PointerButton button) {
     InputEvent event;
     event.kind = static_cast<InputEvent::Kind>(kind);
     event.touchId = id;
     event.position = {x, y};
+    event.button = button;
     Director::getInstance()->handleInput(event);
+}
+
+void DesktopRunner::injectWheel(float x, float y, float steps) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Wheel;
+    event.touchId = kWheelTouchId;
+    event.button = PointerButton::Wheel;
+    event.position = {x, y};
+    event.wheelSteps = steps;
+    Director::getInstance()->handleInput(event);
+}
+
+void DesktopRunner::injectKey(KeyCode key, KeyMods mods) {
+    for (const auto kind : {InputEvent::Kind::KeyDown, InputEvent::Kind::KeyUp}) {
+        InputEvent event;
+        event.kind = kind;
+        event.key = key;
+        event.mods = mods;
+        Director::getInstance()->handleInput(event);
+    }
 }
 
 bool DesktopRunner::runCommand(const ScriptCommand& c) {
@@ -146,20 +176,34 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
     std::vector<float> n;
     for (const double number : c.numbers)
         n.push_back(static_cast<float>(number));
-    const auto frames = [this](long count) {
-        for (long i = 0; i < count && !frameLimitReached() && !Director::getInstance()->isEnded();
-             ++i) {
+    // Every loop below stops where the run does: at the frame limit or the app's end.
+    const auto running = [this] {
+        return !frameLimitReached() && !Director::getInstance()->isEnded();
+    };
+    const auto frames = [this, &running](long count) {
+        for (long i = 0; i < count && running(); ++i)
             frame();
-        }
     };
     if (c.name == "wait") {
-        frames(std::lround(std::max(0.0f, n[0]) / director->getAnimationInterval()));
+        frames(framesFor(c.numbers[0], director->getAnimationInterval()));
     } else if (c.name == "frames") {
         frames(static_cast<long>(std::max(0.0, c.numbers[0])));
     } else if (c.name == "tap") {
         injectTouch(static_cast<int>(Kind::TouchDown), n[0], n[1], kScriptTouchId);
         frames(1);
         injectTouch(static_cast<int>(Kind::TouchUp), n[0], n[1], kScriptTouchId);
+        frames(1);
+    } else if (c.name == "rtap") {
+        for (const Kind kind : {Kind::TouchDown, Kind::TouchUp}) {
+            injectTouch(static_cast<int>(kind), n[0], n[1], kRightButtonTouchId,
+                        PointerButton::Secondary);
+            frames(1);
+        }
+    } else if (c.name == "wheel") {
+        injectWheel(n[0], n[1], n[2]);
+        frames(1);
+    } else if (c.name == "key" || c.name == "back") {
+        injectKey(c.name == "key" ? c.key : KeyCode::Back, c.mods);
         frames(1);
     } else if (c.name == "down" || c.name == "move" || c.name == "up") {
         const Kind kind = c.name == "down"   ? Kind::TouchDown
@@ -184,21 +228,13 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
         const int steps = n.size() > 4 ? std::max(1, static_cast<int>(c.numbers[4])) : 10;
         injectTouch(static_cast<int>(Kind::TouchDown), n[0], n[1], kScriptTouchId);
         frames(1);
-        for (int i = 1; i <= steps; ++i) {
+        for (int i = 1; i <= steps && running(); ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(steps);
             injectTouch(static_cast<int>(Kind::TouchMove), n[0] + (n[2] - n[0]) * t,
                         n[1] + (n[3] - n[1]) * t, kScriptTouchId);
             frames(1);
         }
         injectTouch(static_cast<int>(Kind::TouchUp), n[2], n[3], kScriptTouchId);
-        frames(1);
-    } else if (c.name == "back") {
-        for (const Kind kind : {Kind::KeyDown, Kind::KeyUp}) {
-            InputEvent event;
-            event.kind = kind;
-            event.key = KeyCode::Back;
-            director->handleInput(event);
-        }
         frames(1);
     } else if (c.name == "ok") {
         const MessageBox* box = messageBoxes().current();

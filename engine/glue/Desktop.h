@@ -41,7 +41,11 @@ class DesktopRunner {
 
   private:
     void frame();
-    void injectTouch(int kind, float x, float y, int id = 0);
+    void injectTouch(int kind, float x, float y, int id = 0,
+                     PointerButton button = PointerButton::Primary);
+    void injectWheel(float x, float y, float steps);
+    /// A key's press and release with these modifiers held.
+    void injectKey(KeyCode key, KeyMods mods);
     bool runCommand(const ScriptCommand& command);
     bool frameLimitReached() const;
 

@@ -41,7 +41,7 @@ constexpr GlueOption kGlueOptions[] = {
     {"--headless", "", "no window: draw offscreen on a virtual clock, frames as fast as they go",
      "", [](const std::string&, DesktopOptions& o) { return o.headless = true; }},
     {"--script", "FILE",
-     "play a script: tap X Y, drag X1 Y1 X2 Y2, wait S, back, ok, shot FILE, ...",
+     "play a script: tap X Y, rtap X Y, drag X1 Y1 X2 Y2, key ctrl+z, wait S, back, ok, ...",
      "a script file (not a folder)",
      [](const std::string& v, DesktopOptions& o) {
          o.scriptPath = v;

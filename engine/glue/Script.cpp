@@ -1,5 +1,6 @@
 #include "engine/glue/Script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -11,34 +12,44 @@ namespace lark {
 
 namespace {
 
+enum class Takes { Numbers, Text, Key };
+
 // What a command takes: one letter per number argument, 'r' for a real number (a
 // coordinate, seconds) and 'i' for a whole one (a count, coins), of which the first
-// `required` must be given; or free text.
+// `required` must be given; or free text; or one key with its modifiers.
 struct Shape {
     std::string_view numbers;
     std::size_t required;
-    bool text;
+    Takes takes;
 };
 
-constexpr Shape kNone{"", 0, false};
-constexpr Shape kPoint{"rr", 2, false};
-constexpr Shape kText{"", 0, true};
+constexpr Shape kNone{"", 0, Takes::Numbers};
+constexpr Shape kPoint{"rr", 2, Takes::Numbers};
+constexpr Shape kText{"", 0, Takes::Text};
+
+// The longest wait and the most steps of a drag a script may ask for: more would run for
+// days without anyone watching.
+constexpr double kLongestWait = 24 * 60 * 60;
+constexpr double kMostDragSteps = 100000;
 
 const std::map<std::string, Shape, std::less<>>& shapes() {
     static const std::map<std::string, Shape, std::less<>> table = {
-        {"wait", {"r", 1, false}},
-        {"frames", {"i", 1, false}},
+        {"wait", {"r", 1, Takes::Numbers}},
+        {"frames", {"i", 1, Takes::Numbers}},
         {"tap", kPoint},
+        {"rtap", kPoint},                       // the right button
+        {"wheel", {"rrr", 3, Takes::Numbers}},  // at x y, the steps turned
         {"down", kPoint},
         {"move", kPoint},
         {"up", kPoint},
         {"cancel", kNone},
-        {"drag", {"rrrri", 4, false}},  // from x y, to x y, and the number of steps
+        {"drag", {"rrrri", 4, Takes::Numbers}},  // from x y, to x y, and the number of steps
+        {"key", {"", 0, Takes::Key}},
         {"back", kNone},
         {"ok", kNone},
         {"background", kNone},
         {"foreground", kNone},
-        {"pay", {"i", 1, false}},
+        {"pay", {"i", 1, Takes::Numbers}},
         {"message", kText},
         {"dump", kText},
         {"shot", kText},
@@ -101,23 +112,108 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-// Checks and reads the number arguments; on failure says why.
-bool readNumbers(const Shape& shape, ScriptCommand& command, std::string& why) {
+// Checks the command has between `least` and `most` words after its name.
+bool countArguments(const ScriptCommand& command, std::size_t least, std::size_t most,
+                    std::string& why) {
     const std::size_t count = command.args.size();
-    if (count < shape.required || count > shape.numbers.size()) {
-        why = "wrong number of arguments for " + command.name;
-        for (const auto& word : command.args) {
-            if (word.starts_with('#'))
-                why += " (a comment takes a line of its own)";
-        }
+    if (count >= least && count <= most)
+        return true;
+    why = "wrong number of arguments for " + command.name;
+    for (const auto& word : command.args) {
+        if (word.starts_with('#'))
+            why += " (a comment takes a line of its own)";
+    }
+    return false;
+}
+
+// Refuses what could not be run to its end: a wait longer than a day, a drag of too many
+// steps.
+bool withinBounds(const ScriptCommand& command, std::string& why) {
+    if (command.name == "wait" && command.numbers[0] > kLongestWait) {
+        why = "wait " + command.args[0] + " is longer than a day (86400 s)";
         return false;
     }
-    for (std::size_t i = 0; i < count; ++i) {
+    if (command.name == "drag" && command.numbers.size() > 4 &&
+        command.numbers[4] > kMostDragSteps) {
+        why = "a drag of " + command.args[4] + " steps is more than 100000";
+        return false;
+    }
+    return true;
+}
+
+// Checks and reads the number arguments; on failure says why.
+bool readNumbers(const Shape& shape, ScriptCommand& command, std::string& why) {
+    if (!countArguments(command, shape.required, shape.numbers.size(), why))
+        return false;
+    for (std::size_t i = 0; i < command.args.size(); ++i) {
         const auto value = parseNumber(command.args[i], shape.numbers[i], why);
         if (!value)
             return false;
         command.numbers.push_back(*value);
     }
+    return withinBounds(command, why);
+}
+
+// Key names as SDL spells them, in lower case; Escape and Backspace are both the phone's Back.
+const std::map<std::string, KeyCode, std::less<>>& keyNames() {
+    static const std::map<std::string, KeyCode, std::less<>> table = [] {
+        std::map<std::string, KeyCode, std::less<>> names = {
+            {"tab", KeyCode::Tab},     {"space", KeyCode::Space}, {"return", KeyCode::Enter},
+            {"enter", KeyCode::Enter}, {"escape", KeyCode::Back}, {"backspace", KeyCode::Back},
+            {"left", KeyCode::Left},   {"right", KeyCode::Right}, {"up", KeyCode::Up},
+            {"down", KeyCode::Down},   {"menu", KeyCode::Menu},
+        };
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            names[std::string(1, letter)] =
+                static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (letter - 'a'));
+        }
+        return names;
+    }();
+    return table;
+}
+
+std::string lowerCase(std::string_view word) {
+    std::string lower(word);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// Sets the modifier a lower-case name stands for; false for a name that is none.
+bool holdModifier(std::string_view name, KeyMods& mods) {
+    if (name == "shift") {
+        mods.shift = true;
+    } else if (name == "ctrl" || name == "control") {
+        mods.ctrl = true;
+    } else if (name == "alt") {
+        mods.alt = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Reads "ctrl+shift+z": modifiers joined by '+', the key last, in any case.
+bool readKey(ScriptCommand& command, std::string& why) {
+    if (!countArguments(command, 1, 1, why))
+        return false;
+    const std::string& combo = command.args[0];
+    const std::string where = combo.find('+') == std::string::npos ? "" : " in '" + combo + "'";
+    std::string_view rest = combo;
+    for (auto plus = rest.find('+'); plus != std::string_view::npos; plus = rest.find('+')) {
+        const std::string_view name = rest.substr(0, plus);
+        if (!holdModifier(lowerCase(name), command.mods)) {
+            why = "unknown modifier '" + std::string(name) + "'" + where;
+            return false;
+        }
+        rest.remove_prefix(plus + 1);
+    }
+    const auto key = keyNames().find(lowerCase(rest));
+    if (key == keyNames().end()) {
+        why = "unknown key '" + std::string(rest) + "'" + where;
+        return false;
+    }
+    command.key = key->second;
     return true;
 }
 
@@ -147,11 +243,20 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         command.rest = trim(line.substr(command.name.size()));
         command.args.assign(std::make_move_iterator(words.begin() + 1),
                             std::make_move_iterator(words.end()));
-        if (shape->second.text) {
-            if (command.rest.empty())
-                return fail(command.name + " needs an argument");
-        } else if (std::string why; !readNumbers(shape->second, command, why)) {
-            return fail(why);
+        std::string why;
+        switch (shape->second.takes) {
+            case Takes::Text:
+                if (command.rest.empty())
+                    return fail(command.name + " needs an argument");
+                break;
+            case Takes::Key:
+                if (!readKey(command, why))
+                    return fail(why);
+                break;
+            case Takes::Numbers:
+                if (!readNumbers(shape->second, command, why))
+                    return fail(why);
+                break;
         }
         script.commands.push_back(std::move(command));
     }

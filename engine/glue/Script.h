@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/Backend.h"
+
 namespace lark {
 
 struct ScriptCommand {
@@ -17,13 +19,17 @@ struct ScriptCommand {
     /// The words as numbers, where the command takes numbers. A whole-number argument
     /// (a count, an amount of coins) is exact; a coordinate or a time is a float's worth.
     std::vector<double> numbers;
+    /// For `key`: the key and the modifiers held with it.
+    KeyCode key = KeyCode::Other;
+    KeyMods mods;
 };
 
 struct Script {
     std::vector<ScriptCommand> commands;
 };
 
-/// Parses a whole script. On a bad line returns nothing and sets `error` to
+/// Parses a whole script. On a bad line (an unknown command or key, a wrong argument, a wait
+/// longer than a day, a drag of more than 100000 steps) returns nothing and sets `error` to
 /// "LINE: reason".
 std::optional<Script> parseScript(const std::string& text, std::string& error);
 

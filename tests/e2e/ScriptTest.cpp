@@ -30,10 +30,14 @@ TEST(ScriptTest, NumbersAreReadExactlyWhereTheCommandTakesWholeNumbers) {
         {"pay 0", {0}},
         {"pay -5", {-5}},
         {"frames 16777219", {16777219}},
-        {"drag 1 2 3 4 16777217", {1, 2, 3, 4, 16777217}},
         {"tap 0.5 -3.25", {0.5, -3.25}},
         {"\ftap\t1\v2 ", {1, 2}},
         {"wait 1e-2", {static_cast<double>(1e-2F)}},
+        {"wait 86400", {86400}},  // a day, the longest wait
+        {"drag 1 2 3 4 100000", {1, 2, 3, 4, 100000}},
+        {"rtap 30 40.5", {30, 40.5}},
+        {"wheel 10 20 -1.5", {10, 20, -1.5}},
+        {"wheel 0 0 3", {0, 0, 3}},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -89,6 +93,93 @@ TEST(ScriptTest, BadLinesAreNamedByNumber) {
         {"wait inf\n", "1: 'inf' is not a finite number within ±3.4e38"},
         {"move 1e39 0\n", "1: '1e39' is not a finite number within ±3.4e38"},
         {"tap 1,5 2\n", "1: '1,5' is not a number"},
+        {"rtap 1\n", "1: wrong number of arguments for rtap"},
+        {"wheel 1 2\n", "1: wrong number of arguments for wheel"},
+        {"wheel 1 2 up\n", "1: 'up' is not a number"},
+        {"key\n", "1: wrong number of arguments for key"},
+        {"key ctrl z\n", "1: wrong number of arguments for key"},
+        {"key tab # next\n",
+         "1: wrong number of arguments for key (a comment takes a line of its own)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(lark::parseScript(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(ScriptTest, KeysAreNamedAsSdlNamesThemWithModifiersJoinedByPlus) {
+    using lark::KeyCode;
+    using lark::KeyMods;
+    const struct {
+        const char* text;
+        KeyCode key;
+        KeyMods mods;
+    } cases[] = {
+        {"key tab", KeyCode::Tab, {}},
+        {"key right", KeyCode::Right, {}},
+        {"key left", KeyCode::Left, {}},
+        {"key up", KeyCode::Up, {}},
+        {"key down", KeyCode::Down, {}},
+        {"key space", KeyCode::Space, {}},
+        {"key shift+space", KeyCode::Space, {.shift = true}},
+        {"key ctrl+z", KeyCode::Z, {.ctrl = true}},
+        {"key ctrl+shift+z", KeyCode::Z, {.shift = true, .ctrl = true}},
+        {"key Control+Shift+Z", KeyCode::Z, {.shift = true, .ctrl = true}},
+        {"key alt+shift+ctrl+a", KeyCode::A, {.shift = true, .ctrl = true, .alt = true}},
+        {"key a", KeyCode::A, {}},
+        {"key M", KeyCode::M, {}},
+        {"key escape", KeyCode::Back, {}},
+        {"key backspace", KeyCode::Back, {}},
+        {"key return", KeyCode::Enter, {}},
+        {"key Enter", KeyCode::Enter, {}},
+        {"key menu", KeyCode::Menu, {}},
+        {"  key\tTAB  ", KeyCode::Tab, {}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto script = lark::parseScript(c.text, error);
+        ASSERT_TRUE(script) << c.text << ": " << error;
+        ASSERT_EQ(script->commands.size(), 1u) << c.text;
+        EXPECT_EQ(script->commands[0].key, c.key) << c.text;
+        EXPECT_EQ(script->commands[0].mods, c.mods) << c.text;
+    }
+}
+
+TEST(ScriptTest, UnknownKeysAndModifiersAreRefusedByName) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"key f1\n", "1: unknown key 'f1'"},
+        {"wait 1\nkey Shift\n", "2: unknown key 'Shift'"},
+        {"key ctrl+zz\n", "1: unknown key 'zz' in 'ctrl+zz'"},
+        {"key meta+z\n", "1: unknown modifier 'meta' in 'meta+z'"},
+        {"key ctrl+Super+z\n", "1: unknown modifier 'Super' in 'ctrl+Super+z'"},
+        {"key z+ctrl\n", "1: unknown modifier 'z' in 'z+ctrl'"},
+        {"key ctrl+\n", "1: unknown key '' in 'ctrl+'"},
+        {"key +z\n", "1: unknown modifier '' in '+z'"},
+        {"key 1\n", "1: unknown key '1'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(lark::parseScript(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// A wait past a day overflowed the frame count and waited no time at all, and a drag of
+// billions of steps never ended: both are refused before anything runs.
+TEST(ScriptTest, WaitsAndDragsThatCouldNotRunToTheirEndAreRefused) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 1e30\n", "1: wait 1e30 is longer than a day (86400 s)"},
+        {"tap 1 2\nwait 86400.5\n", "2: wait 86400.5 is longer than a day (86400 s)"},
+        {"drag 1 2 3 4 2000000000\n", "1: a drag of 2000000000 steps is more than 100000"},
+        {"drag 1 2 3 4 100001\n", "1: a drag of 100001 steps is more than 100000"},
+        {"drag 1 2 3 4 16777217\n", "1: a drag of 16777217 steps is more than 100000"},
     };
     for (const auto& c : cases) {
         std::string error;

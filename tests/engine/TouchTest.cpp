@@ -236,7 +236,7 @@ TEST_F(TouchTest, ARightPressOrAWheelTurnLeavesAHeldLeftPressAlone) {
 TEST_F(TouchTest, AWheelTakerThatRemovesItselfHearsNoEnd) {
     Probe& beneath = addProbe("beneath", 0, false);
     Probe& leaving = addProbe("leaving", 1, false);
-    leaving.listener->onTouchBegan = [this, &leaving](Touch*, Event*) {
+    leaving.listener->onTouchBegan = [&leaving](Touch*, Event*) {
         leaving.node->removeFromParent();
         leaving.heard.emplace_back("began");
         return true;
