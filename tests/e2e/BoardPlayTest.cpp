@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -75,52 +76,54 @@ class BoardPlayTest : public ::testing::Test {
 // whose answer is piece 13 (two quarter turns) at row 11 column 4; one-cell pieces (tags 102
 // and 103) at row 0, columns 3 and 5, whose answers are rows 9 and 11 of column 5.
 TEST_F(BoardPlayTest, TheMouseBothButtonsAndTheKeysClearAStage) {
-    const std::string script =
-        "press images/Training.png\n"
-        // Piece 15's own cell right of its empty corner.
-        "rtap 115 863\n"
-        "dump " +
-        path("turned.json") +
-        "\n"
-        "rtap 115 863\n"
-        "key tab\n"
-        "key right\nkey right\nkey right\nkey right\nkey right\n"
-        "dump " +
-        path("moved.json") +
-        "\n"
-        "key ctrl+z\n"
-        "dump " +
-        path("undone.json") +
-        "\n"
-        "key ctrl+shift+z\n"
-        "key ctrl+z\n"
-        "key ctrl+y\n"
-        "key ctrl+z\n"
-        "drag 255 1003 395 373\n"
-        "drag 395 1003 395 233\n"
-        "dump " +
-        path("placed.json") +
-        "\n"
-        "key tab\nkey tab\n"
-        "dump " +
-        path("focus.json") +
-        "\n"
-        "key space\nkey shift+space\n"
-        "key down\nkey down\nkey down\nkey down\nkey down\nkey down\n"
-        "key down\nkey down\n"
-        "wait 0.2\n"
-        "dump " +
-        path("before-win.json") +
-        "\n"
-        "key down\n"
-        "wait 0.5\n"
-        "dump " +
-        path("won.json") + "\n";
+    const std::vector<std::string> lines = {
+        "wait 0.1",
+        "press images/Training.png",
+        "rtap 115 863",  // piece 15's own cell right of its empty corner
+        "dump " + path("turned.json"),
+        "rtap 115 863",
+        "key right",
+        "key right",
+        "key right",
+        "key right",
+        "key right",
+        "dump " + path("moved.json"),
+        "key ctrl+z",
+        "dump " + path("undone.json"),
+        "key ctrl+shift+z",
+        "key ctrl+z",
+        "key ctrl+y",
+        "key ctrl+z",
+        "drag 255 1003 395 373",
+        "drag 395 1003 395 233",
+        "dump " + path("placed.json"),
+        "key tab",
+        "key tab",
+        "dump " + path("focus.json"),
+        "key space",
+        "key shift+space",
+        "key down",
+        "key down",
+        "key down",
+        "key down",
+        "key down",
+        "key down",
+        "key down",
+        "key down",
+        "wait 0.2",
+        "dump " + path("before-win.json"),
+        "key down",
+        "wait 0.5",
+        "dump " + path("won.json"),
+    };
+    std::string script;
+    for (const std::string& line : lines)
+        script += line + "\n";
     ASSERT_EQ(play(script), 0);
 
     // The right button turns anticlockwise: 270° with the turned corner kept.
     EXPECT_EQ(pieceIn(dump("turned.json"), 101), (SeenPiece{10, 828, 270, 255}));
-    // Tab took the top of the stack, the turned piece: five steps right bring it to column 5.
+    // The right click chose the piece for the keys: five steps right bring it to column 5.
     const auto moved = pieceIn(dump("moved.json"), 101);
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(*moved, (SeenPiece{360, 828, 180, 255}));
