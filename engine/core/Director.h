@@ -38,8 +38,11 @@ class Director {
     /// The first scene; it starts running at the next frame (a replaceScene like any other).
     void runWithScene(Scene* scene);
     /// Swaps the running scene at the start of the next frame, never inside a handler. At most
-    /// one change a frame: while one is waiting, later requests are ignored.
+    /// one change a frame: while one is waiting, later requests are ignored (and cleaned up).
     void replaceScene(Scene* scene);
+    /// Whether a scene change waits for the next frame: ask before building a scene, so that
+    /// one replaceScene would drop is never built.
+    bool isSceneChangePending() const { return next_ != nullptr; }
     Scene* getRunningScene() const { return running_; }
     /// Asks the frame loop to end the app.
     void end() { ended_ = true; }
