@@ -166,6 +166,7 @@ class Node : public Ref {
     Color3B color_;
     bool visible_ = true;
     bool running_ = false;
+    bool leaving_ = false;  // its parent is removing it: a second removal meanwhile is skipped
     bool still_ = false;
     bool stillOpaque_ = false;
     bool stillStale_ = false;  // a still child changed since their canvas was drawn
