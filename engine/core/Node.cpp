@@ -21,6 +21,10 @@ std::uint64_t nextArrival() {
     static std::uint64_t counter = 0;
     return ++counter;
 }
+std::uint64_t nextSerial() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
 Scheduler& scheduler() {
     return *Director::getInstance()->getScheduler();
 }
@@ -48,6 +52,8 @@ class HeldChildren {
     std::vector<Node*> nodes_;
 };
 }  // namespace
+
+Node::Node() : serial_(nextSerial()) {}
 
 Node* Node::create() {
     return createAutoreleased<Node>();

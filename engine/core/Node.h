@@ -21,7 +21,7 @@ class Renderer;
 
 class Node : public Ref {
   public:
-    Node() = default;
+    Node();
     static Node* create();
     virtual bool init() { return true; }
 
@@ -63,6 +63,9 @@ class Node : public Ref {
     int getTag() const { return tag_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return z_; }
+    /// A number no other node of this process has: what names a node where an address could
+    /// be reused once it is freed.
+    std::uint64_t getSerial() const { return serial_; }
 
     /// Adds a child; among equal z-orders the later one draws on top.
     void addChild(Node* child);
@@ -175,6 +178,7 @@ class Node : public Ref {
     int tag_ = -1;
     int z_ = 0;
     std::uint64_t arrival_ = 0;
+    std::uint64_t serial_;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
 };
