@@ -67,7 +67,8 @@ class Node : public Ref {
     /// be reused once it is freed.
     std::uint64_t getSerial() const { return serial_; }
 
-    /// Adds a child; among equal z-orders the later one draws on top.
+    /// Adds a child; among equal z-orders the later one draws on top (still children all draw
+    /// beneath the moving ones: see setStill).
     void addChild(Node* child);
     void addChild(Node* child, int z);
     void addChild(Node* child, int z, int tag);
@@ -131,9 +132,10 @@ class Node : public Ref {
 
     /// A still node rarely changes (a board under moving pieces): its parent draws it, with
     /// the parent's other still children, once into a canvas at the output's resolution and
-    /// copies that each frame beneath everything else the parent draws. The canvas is drawn
-    /// again only when a still child or a node under one changes, the parent moves, or the
-    /// output changes size.
+    /// copies that each frame. The canvas is drawn again only when a still child or a node
+    /// under one changes, the parent moves, or the output changes size.
+    /// Still children draw among themselves by z-order, then order of adding; all of them lie
+    /// beneath the parent's own picture and every moving child, whatever its z-order.
     void setStill(bool still);
     bool isStill() const { return still_; }
     /// Says this node's still children cover the screen with opaque pixels: their canvas is
