@@ -15,22 +15,20 @@ CanvasCache::~CanvasCache() {
 }
 
 void CanvasCache::release() {
-    // A renderer the director no longer draws with may be gone already.
-    if (canvas_ != 0 && Director::hasInstance() &&
-        Director::getInstance()->getRenderer() == owner_) {
-        owner_->releaseTexture(canvas_);
-    }
+    if (Director::hasInstance())
+        Director::getInstance()->releaseTexture(canvas_, generation_);
     canvas_ = 0;
-    owner_ = nullptr;
+    generation_ = 0;
     drawn_ = false;
 }
 
 bool CanvasCache::draw(Renderer* renderer, const AffineTransform& world, bool stale, bool opaque,
                        const std::function<void()>& drawing) {
-    if (renderer != owner_) {
+    const std::uint64_t generation = Director::getInstance()->getRendererGeneration();
+    if (generation != generation_) {
         release();
         canvas_ = renderer->createCanvas();
-        owner_ = renderer;
+        generation_ = generation;
     }
     const bool redraw =
         !drawn_ || stale || !same(drawnUnder_, world) || !renderer->isCanvasCurrent(canvas_);

@@ -16,6 +16,13 @@ namespace {
 Director* g_director = nullptr;
 // A long stall (debugger, suspended laptop) must not fire a burst of timers.
 constexpr double kMaxFrameStep = 0.25;
+
+// Counted over the whole process: what outlived a director must not match a renderer given
+// to the next one.
+std::uint64_t nextRendererGeneration() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
 }  // namespace
 
 Director* Director::getInstance() {
@@ -98,6 +105,17 @@ void Director::setOverlay(std::unique_ptr<Overlay> overlay) {
     notePictureChanged();
 }
 
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    rendererGeneration_ = nextRendererGeneration();
+    notePictureChanged();
+}
+
+void Director::releaseTexture(TextureId texture, std::uint64_t generation) {
+    if (texture != 0 && renderer_ != nullptr && generation == rendererGeneration_)
+        renderer_->releaseTexture(texture);
+}
+
 void Director::setClock(const Clock* clock) {
     clock_ = clock != nullptr ? clock : &steadyClock_;
     lastTime_ = -1;
@@ -175,8 +193,8 @@ bool Director::drawFrame() {
     scheduler_.tick(dt);
 
     // A still picture is neither drawn nor presented again; everything above still ran.
-    const bool draw = renderer_ != nullptr &&
-                      (pictureChanges_ != presentedChanges_ || renderer_ != presentedWith_);
+    const bool draw = renderer_ != nullptr && (pictureChanges_ != presentedChanges_ ||
+                                               rendererGeneration_ != presentedGeneration_);
     if (draw) {
         renderer_->beginFrame();
         if (running_ != nullptr)
@@ -186,7 +204,7 @@ bool Director::drawFrame() {
         renderer_->endFrame();
         // Taken after drawing: what changed while drawing (a label's first render) is drawn.
         presentedChanges_ = pictureChanges_;
-        presentedWith_ = renderer_;
+        presentedGeneration_ = rendererGeneration_;
         ++presentedFrames_;
     }
     AutoreleasePool::getInstance().drain();

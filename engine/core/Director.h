@@ -38,8 +38,11 @@ class Director {
     /// The first scene; it starts running at the next frame (a replaceScene like any other).
     void runWithScene(Scene* scene);
     /// Swaps the running scene at the start of the next frame, never inside a handler. At most
-    /// one change a frame: while one is waiting, later requests are ignored.
+    /// one change a frame: while one is waiting, later requests are ignored (and cleaned up).
     void replaceScene(Scene* scene);
+    /// Whether a scene change waits for the next frame: ask before building a scene, so that
+    /// one replaceScene would drop is never built.
+    bool isSceneChangePending() const { return next_ != nullptr; }
     Scene* getRunningScene() const { return running_; }
     /// Asks the frame loop to end the app.
     void end() { ended_ = true; }
@@ -59,12 +62,16 @@ class Director {
     Calendar& getCalendar() { return *calendar_; }
     void setCalendar(std::unique_ptr<Calendar> calendar);
 
-    /// Where frames are drawn; null draws nothing.
-    void setRenderer(Renderer* renderer) {
-        renderer_ = renderer;
-        notePictureChanged();
-    }
+    /// Where frames are drawn; null draws nothing. Each renderer given starts a generation of
+    /// its own, even at an address given before: a new renderer may sit where a freed one was.
+    void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return renderer_; }
+    /// The generation of the renderer given last; 0 before any. Never the same for two
+    /// renderers of one process, so what a renderer made remembers it, not the address.
+    std::uint64_t getRendererGeneration() const { return rendererGeneration_; }
+    /// Releases a texture made in `generation` while that renderer is still the one given; a
+    /// texture of an earlier renderer is left alone, as that renderer may be gone.
+    void releaseTexture(TextureId texture, std::uint64_t generation);
     /// The clock frames are measured on (not owned); a steady clock by default.
     void setClock(const Clock* clock);
 
@@ -100,6 +107,7 @@ class Director {
     SteadyClock steadyClock_;
     const Clock* clock_ = &steadyClock_;
     Renderer* renderer_ = nullptr;
+    std::uint64_t rendererGeneration_ = 0;
     GLView* view_ = nullptr;
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
@@ -110,7 +118,7 @@ class Director {
     // Counts changes to the picture; the frame draws when it moved since the last present.
     std::uint64_t pictureChanges_ = 1;  // the first frame always draws
     std::uint64_t presentedChanges_ = 0;
-    Renderer* presentedWith_ = nullptr;
+    std::uint64_t presentedGeneration_ = 0;
     bool displayStats_ = false;
     bool animating_ = true;
     bool ended_ = false;

@@ -22,10 +22,39 @@ std::uint64_t nextArrival() {
     static std::uint64_t counter = 0;
     return ++counter;
 }
+std::uint64_t nextSerial() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
 Scheduler& scheduler() {
     return *Director::getInstance()->getScheduler();
 }
+
+/// The children a walk visits, held until it is done: a child's onEnter or onExit may remove
+/// a sibling, which must stay readable until the walk has passed it.
+class HeldChildren {
+  public:
+    explicit HeldChildren(const std::vector<Node*>& children) : nodes_(children) {
+        for (Node* node : nodes_)
+            node->retain();
+    }
+    ~HeldChildren() {
+        for (Node* node : nodes_)
+            node->release();
+    }
+    HeldChildren(const HeldChildren&) = delete;
+    HeldChildren& operator=(const HeldChildren&) = delete;
+    auto begin() const { return nodes_.begin(); }
+    auto end() const { return nodes_.end(); }
+    auto rbegin() const { return nodes_.rbegin(); }
+    auto rend() const { return nodes_.rend(); }
+
+  private:
+    std::vector<Node*> nodes_;
+};
 }  // namespace
+
+Node::Node() : serial_(nextSerial()) {}
 
 Node* Node::create() {
     return createAutoreleased<Node>();
@@ -144,20 +173,29 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
+    // Its onExit may ask for this removal again, itself or through a sibling: this one does
+    // the work, and the child stays readable until it is done.
+    child->leaving_ = true;
+    child->retain();
     if (child->running_)
         child->onExit();
     if (cleanup)
         child->cleanup();
-    child->markChanged();
-    if (child->still_)
-        --stillChildren_;
-    child->parent_ = nullptr;
-    children_.erase(std::find(children_.begin(), children_.end(), child));
+    child->leaving_ = false;
+    if (const auto at = std::find(children_.begin(), children_.end(), child);
+        at != children_.end()) {
+        child->markChanged();
+        if (child->still_)
+            --stillChildren_;
+        child->parent_ = nullptr;
+        children_.erase(at);
+        child->release();
+    }
     child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (child == nullptr || child->parent_ != this)
+    if (child == nullptr || child->parent_ != this || child->leaving_)
         return;
     detachChild(child, cleanup);
 }
@@ -167,8 +205,11 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!children_.empty())
-        detachChild(children_.back(), cleanup);
+    // From the top down; one that a sibling's onExit removed, or that is on its way out
+    // already, is skipped.
+    const HeldChildren children(children_);
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        removeChild(*child, cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -264,18 +305,16 @@ void Node::unscheduleAllCallbacks() {
 void Node::onEnter() {
     running_ = true;
     scheduler().resumeTarget(this);
-    // Copy: a child's onEnter may add siblings.
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) {
+    // A child's onEnter may add siblings (entered as they are added) or remove them (skipped).
+    for (Node* child : HeldChildren(children_)) {
         if (child->parent_ == this && !child->running_)
             child->onEnter();
     }
 }
 
 void Node::onExit() {
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) {
-        if (child->running_)
+    for (Node* child : HeldChildren(children_)) {
+        if (child->parent_ == this && child->running_)
             child->onExit();
     }
     scheduler().pauseTarget(this);
@@ -285,8 +324,10 @@ void Node::onExit() {
 void Node::cleanup() {
     scheduler().forgetTarget(this);
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    for (Node* child : children_)
-        child->cleanup();
+    for (Node* child : HeldChildren(children_)) {
+        if (child->parent_ == this)
+            child->cleanup();
+    }
 }
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {

@@ -21,7 +21,7 @@ class Renderer;
 
 class Node : public Ref {
   public:
-    Node() = default;
+    Node();
     static Node* create();
     virtual bool init() { return true; }
 
@@ -65,8 +65,12 @@ class Node : public Ref {
     int getLocalZOrder() const { return z_; }
     /// Moves the node above its siblings of the same z-order, as if it were added last.
     void bringToFront();
+    /// A number no other node of this process has: what names a node where an address could
+    /// be reused once it is freed.
+    std::uint64_t getSerial() const { return serial_; }
 
-    /// Adds a child; among equal z-orders the later one draws on top.
+    /// Adds a child; among equal z-orders the later one draws on top (still children all draw
+    /// beneath the moving ones: see setStill).
     void addChild(Node* child);
     void addChild(Node* child, int z);
     void addChild(Node* child, int z, int tag);
@@ -130,9 +134,10 @@ class Node : public Ref {
 
     /// A still node rarely changes (a board under moving pieces): its parent draws it, with
     /// the parent's other still children, once into a canvas at the output's resolution and
-    /// copies that each frame beneath everything else the parent draws. The canvas is drawn
-    /// again only when a still child or a node under one changes, the parent moves, or the
-    /// output changes size.
+    /// copies that each frame. The canvas is drawn again only when a still child or a node
+    /// under one changes, the parent moves, or the output changes size.
+    /// Still children draw among themselves by z-order, then order of adding; all of them lie
+    /// beneath the parent's own picture and every moving child, whatever its z-order.
     void setStill(bool still);
     bool isStill() const { return still_; }
     /// Says this node's still children cover the screen with opaque pixels: their canvas is
@@ -168,6 +173,7 @@ class Node : public Ref {
     Color3B color_;
     bool visible_ = true;
     bool running_ = false;
+    bool leaving_ = false;  // its parent is removing it: a second removal meanwhile is skipped
     bool still_ = false;
     bool stillOpaque_ = false;
     bool stillStale_ = false;  // a still child changed since their canvas was drawn
@@ -176,6 +182,7 @@ class Node : public Ref {
     int tag_ = -1;
     int z_ = 0;
     std::uint64_t arrival_ = 0;
+    std::uint64_t serial_;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
 };

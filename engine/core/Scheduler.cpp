@@ -86,11 +86,23 @@ std::size_t Scheduler::actionCount(const Node* target) const {
                       [target](const ActionEntry& e) { return e.target == target && !e.removed; }));
 }
 
+void Scheduler::pauseTarget(Node* target) {
+    paused_.insert(target->getSerial());
+}
+
+void Scheduler::resumeTarget(Node* target) {
+    paused_.erase(target->getSerial());
+}
+
+bool Scheduler::isPaused(const Node* target) const {
+    return paused_.contains(target->getSerial());
+}
+
 void Scheduler::forgetTarget(Node* target) {
     unscheduleUpdate(target);
     unscheduleAll(target);
     removeAllActions(target);
-    paused_.erase(target);
+    paused_.erase(target->getSerial());
 }
 
 void Scheduler::tick(double dt) {

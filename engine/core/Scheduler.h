@@ -3,6 +3,7 @@
 /// Runs per-frame updates, repeating timers and actions of nodes on the frame clock.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -34,8 +35,8 @@ class Scheduler {
     void removeAllActions(Node* target);
     std::size_t actionCount(const Node* target) const;
 
-    void pauseTarget(Node* target) { paused_.insert(target); }
-    void resumeTarget(Node* target) { paused_.erase(target); }
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
     /// Drops everything the target had scheduled (its cleanup or its destruction).
     void forgetTarget(Node* target);
 
@@ -63,13 +64,14 @@ class Scheduler {
         bool removed = false;
     };
 
-    bool isPaused(const Node* target) const { return paused_.contains(target); }
+    bool isPaused(const Node* target) const;
     void purge();
 
     std::vector<UpdateEntry> updates_;
     std::vector<TimerEntry> timers_;
     std::vector<ActionEntry> actions_;
-    std::unordered_set<const Node*> paused_;
+    // By the targets' serials: a pause outliving its node never holds one made at its address.
+    std::unordered_set<std::uint64_t> paused_;
 };
 
 }  // namespace lark

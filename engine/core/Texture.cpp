@@ -8,17 +8,16 @@
 namespace lark {
 
 Texture2D::~Texture2D() {
-    if (owner_ != nullptr && id_ != 0 && Director::hasInstance() &&
-        Director::getInstance()->getRenderer() == owner_) {
-        owner_->releaseTexture(id_);
-    }
+    if (Director::hasInstance())
+        Director::getInstance()->releaseTexture(id_, generation_);
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    if (renderer != loadedWith_) {
+    const Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    if (director->getRendererGeneration() != loadedIn_) {
         removeAll();
-        loadedWith_ = renderer;
+        loadedIn_ = director->getRendererGeneration();
     }
     if (const auto it = textures_.find(name); it != textures_.end())
         return it->second;
@@ -42,7 +41,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     texture->width_ = width;
     texture->height_ = height;
     texture->name_ = name;
-    texture->owner_ = renderer;
+    texture->generation_ = loadedIn_;
     textures_[name] = texture;
     return texture;
 }

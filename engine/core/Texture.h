@@ -2,6 +2,7 @@
 
 /// Images loaded once per name and shared by every sprite that shows them.
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -27,7 +28,7 @@ class Texture2D : public Ref {
     int width_ = 0;
     int height_ = 0;
     std::string name_;
-    Renderer* owner_ = nullptr;
+    std::uint64_t generation_ = 0;  // of the renderer that made it
 };
 
 /// The largest side of a picture the engine loads: a header that claims more is refused
@@ -53,7 +54,7 @@ class TextureCache {
     bool acceptsPicture(const std::string& name, const std::string& path);
     std::map<std::string, Texture2D*> textures_;
     std::set<std::string> refused_;  // names whose refusal has been logged
-    Renderer* loadedWith_ = nullptr;
+    std::uint64_t loadedIn_ = 0;     // the renderer generation the textures were made in
 };
 
 }  // namespace lark

@@ -49,7 +49,8 @@ class Statement {
 };
 
 OpenedStoreFile failure(sqlite3* db, StoreFault fault, std::string reason) {
-    sqlite3_close(db);
+    // A statement may still be open here; plain close would then leave the connection open.
+    sqlite3_close_v2(db);
     return {nullptr, fault, std::move(reason)};
 }
 
@@ -244,7 +245,7 @@ std::map<std::string, StoredValue> readStoreFileRows(const std::string& path, bo
             while (select.step())
                 rows[select.text(0)] = storedValueOfColumn(select.get(), 1);
             const bool done = select.code() == SQLITE_OK;
-            sqlite3_close(db);
+            sqlite3_close_v2(db);  // closes once `select` is finalized
             if (done)
                 return rows;
         } else {

@@ -39,7 +39,7 @@ bool Label::initLabel(const std::string& text, const std::string& fontPath, floa
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_ && renderedWith_ != nullptr)
+    if (text == text_ && renderedIn_ != 0)
         return;
     text_ = text;
     render();
@@ -53,18 +53,17 @@ void Label::setTextColor(Color3B color) {
 }
 
 void Label::releaseTexture() {
-    if (texture_ != 0 && renderedWith_ != nullptr && Director::hasInstance() &&
-        Director::getInstance()->getRenderer() == renderedWith_) {
-        renderedWith_->releaseTexture(texture_);
-    }
+    if (Director::hasInstance())
+        Director::getInstance()->releaseTexture(texture_, renderedIn_);
     texture_ = 0;
 }
 
 void Label::render() {
     releaseTexture();
     markChanged();
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    renderedWith_ = renderer;
+    const Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    renderedIn_ = renderer != nullptr ? director->getRendererGeneration() : 0;
     if (renderer == nullptr || fontMissing_ || text_.empty()) {
         setContentSize({0, text_.empty() ? 0 : fontSize_});
         return;
@@ -77,7 +76,7 @@ void Label::render() {
 void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     if (renderer == nullptr)
         return;
-    if (renderer != renderedWith_)
+    if (Director::getInstance()->getRendererGeneration() != renderedIn_)
         render();
     if (texture_ == 0)
         return;

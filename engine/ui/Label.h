@@ -2,6 +2,7 @@
 
 /// A line of text in a system font or a font file, rendered once per change of text.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/backends/Backend.h"
@@ -43,7 +44,7 @@ class Label : public Node {
     float fontSize_ = 12;
     bool fontMissing_ = false;
     TextureId texture_ = 0;
-    Renderer* renderedWith_ = nullptr;
+    std::uint64_t renderedIn_ = 0;  // the renderer generation of the last render; 0: none
 };
 
 }  // namespace lark

@@ -1,5 +1,7 @@
 #include "game/flow/Navigation.h"
 
+#include <functional>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "game/coins/FreeCoinLayer.h"
@@ -19,8 +21,12 @@ namespace {
 constexpr int kScreenShopZ = 4;
 constexpr int kGameShopZ = 3;
 
-void show(lark::Scene* scene) {
-    lark::Director::getInstance()->replaceScene(scene);
+/// Builds the next scene only when the director will take it: a scene built for a second
+/// way out of one frame would start its music, call the host and take its class's instance.
+void show(const std::function<lark::Scene*()>& build) {
+    lark::Director* director = lark::Director::getInstance();
+    if (!director->isSceneChangePending())
+        director->replaceScene(build());
 }
 
 }  // namespace
@@ -43,30 +49,42 @@ lark::Scene* createGameSceneAt(int zone, int stage) {
 
 lark::Scene* createGameScene() {
     return GameScene::createScene({
-        .toStageSelection = [] { show(createStageSelectionScene()); },
-        .toZoneSelection = [] { show(createZoneScene()); },
+        .toStageSelection = [] { show(createStageSelectionScene); },
+        .toZoneSelection = [] { show(createZoneScene); },
         .openShop = [](lark::Node* screen) { openShop(screen, kGameShopZ); },
     });
 }
 
 lark::Scene* createStageSelectionScene() {
     return StageScene::createScene(
-        {.toZones = [] { show(createZoneScene()); },
-         .toGame = [] { show(createGameScene()); },
+        {.toZones = [] { show(createZoneScene); },
+         .toGame =
+             [](int stage) {
+                 show([stage] {
+                     GameData::getInstance()->currentStage = stage;
+                     return createGameScene();
+                 });
+             },
          .openShop = [](lark::Node* screen) { openShop(screen, kScreenShopZ); }});
 }
 
 lark::Scene* createTitleScene() {
     return StartScene::createScene(
-        {.toZoneScene = [] { show(createZoneScene()); },
+        {.toZoneScene = [] { show(createZoneScene); },
          .openFreeCoins = [](lark::Node* panel) { openFreeCoins(panel, 2); }});
 }
 
 lark::Scene* createZoneScene() {
     loadLanguageOnce();  // its pictures follow the language; the title has loaded it already
     return ZoneScene::createScene(
-        {.toTitle = [] { show(createTitleScene()); },
-         .toStageSelection = [] { show(createStageSelectionScene()); },
+        {.toTitle = [] { show(createTitleScene); },
+         .toStageSelection =
+             [](int zone) {
+                 show([zone] {
+                     GameData::getInstance()->currentZone = zone;
+                     return createStageSelectionScene();
+                 });
+             },
          .openShop = [](lark::Node* screen) { openShop(screen, kScreenShopZ); }});
 }
 

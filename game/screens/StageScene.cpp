@@ -196,9 +196,8 @@ void StageScene::onTouchEnded(lark::Touch* /*touch*/, lark::Event* /*event*/, in
 }
 
 void StageScene::menuToGameScene(lark::Ref* /*sender*/, int page, int index) {
-    GameData::getInstance()->currentStage = board::kStagesPerPage * page + index + 1;
     if (exits_.toGame)
-        exits_.toGame();
+        exits_.toGame(board::kStagesPerPage * page + index + 1);
 }
 
 void StageScene::update(float /*dt*/) {

@@ -2,7 +2,7 @@
 
 /// Stage selection: the zone's stages in pages of 20 on a strip the finger drags, settling on
 /// the nearest page; arrows step a page; stages past the progress are locked. A tap on an
-/// open stage stores it in `currentStage` and leads to the game.
+/// open stage leads to the game on it.
 
 #include <functional>
 
@@ -22,8 +22,9 @@ class Touch;
 struct StageSceneExits {
     /// The Back button and the Back key; none: stay.
     std::function<void()> toZones;
-    /// A tap on an open stage, after `currentStage` is set; none: stay.
-    std::function<void()> toGame;
+    /// A tap on an open stage, with its number; the way taken stores it in `currentStage`;
+    /// none: stay.
+    std::function<void(int stage)> toGame;
     /// The shop button: opens the coin shop over this screen; none: nothing.
     std::function<void(lark::Node* screen)> openShop;
 };

@@ -175,9 +175,8 @@ void ZoneScene::getStageAmount(int zone) {
 
 void ZoneScene::menuZoneSelect(lark::Ref* /*sender*/, int index) {
     lark::Audio::getInstance().playEffect("sound/BtnStartZone.wav", false, 1.0f, 0.0f, 1.0f);
-    GameData::getInstance()->currentZone = index + 1;
     if (exits_.toStageSelection)
-        exits_.toStageSelection();
+        exits_.toStageSelection(index + 1);
 }
 
 void ZoneScene::menuOnBtnShopDlg(lark::Ref* /*sender*/) {

@@ -20,8 +20,9 @@ class Ref;
 struct ZoneSceneExits {
     /// The Back button and the Back key; none: stay.
     std::function<void()> toTitle;
-    /// A zone button, after `currentZone` is set; none: stay.
-    std::function<void()> toStageSelection;
+    /// A zone button, with its zone (1 to 3); the way taken stores it in `currentZone`; none:
+    /// stay.
+    std::function<void(int zone)> toStageSelection;
     /// The shop button: opens the coin shop over this screen; none: nothing.
     std::function<void(lark::Node* screen)> openShop;
 };

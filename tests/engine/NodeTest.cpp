@@ -38,6 +38,32 @@ TEST_F(NodeTest, ChildrenSortByZThenByArrival) {
     EXPECT_EQ(parent->getChildren().back(), b);
 }
 
+TEST_F(NodeTest, BringToFrontRaisesAChildAboveItsEqualsOnly) {
+    Node* parent = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    Node* top = Node::create();
+    parent->addChild(a, 2, 1);
+    parent->addChild(b, 2, 2);
+    parent->addChild(c, 2, 3);
+    parent->addChild(top, 3, 4);
+    const auto tags = [parent] {
+        std::vector<int> out;
+        for (const Node* child : parent->getChildren())
+            out.push_back(child->getTag());
+        return out;
+    };
+    a->bringToFront();
+    EXPECT_EQ(tags(), (std::vector<int>{2, 3, 1, 4})) << "above its equals, below higher z";
+    b->bringToFront();
+    a->bringToFront();
+    EXPECT_EQ(tags(), (std::vector<int>{3, 2, 1, 4}));
+    top->bringToFront();
+    EXPECT_EQ(tags(), (std::vector<int>{3, 2, 1, 4}));
+    Node::create()->bringToFront();  // no parent: nothing to do
+}
+
 TEST_F(NodeTest, RemovedChildIsReleased) {
     Node* parent = Node::create();
     parent->retain();

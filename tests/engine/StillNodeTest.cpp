@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -178,6 +180,43 @@ TEST_F(StillNodeTest, ANewRendererGetsACanvasOfItsOwn) {
     runFrames(1);
     EXPECT_EQ(board_->getStillRedrawCount(), 3);
     EXPECT_TRUE(renderer().isCanvas(renderer().lastFrame()[0].texture));
+}
+
+class StillNodeOrder : public larktest::SceneTest {};
+
+// Still children draw by z-order, then order of adding, and all beneath the parent's own
+// picture and every moving child, even one of a lower z-order.
+TEST_F(StillNodeOrder, StillChildrenKeepTheirOrderAndLieBeneathAllThatMoves) {
+    const struct {
+        const char* name;
+        int z;
+        bool still;
+    } children[] = {{"s1", 2, true}, {"m1", -5, false}, {"s2", -1, true},
+                    {"s3", 2, true}, {"m2", 0, false},  {"s4", -1, true}};
+    larktest::writePngHeader(assets() / "parent.png", 720, 1136);
+    Sprite* parent = Sprite::create("parent.png");
+    for (const auto& child : children) {
+        const std::string file = std::string(child.name) + ".png";
+        larktest::writePngHeader(assets() / file, 10, 10);
+        Sprite* sprite = Sprite::create(file);
+        sprite->setStill(child.still);
+        parent->addChild(sprite, child.z);
+    }
+    scene()->addChild(parent);
+    runFrames(1);
+    const auto names = [this](const std::vector<NullRenderer::Draw>& draws) {
+        std::vector<std::string> out;
+        for (const auto& draw : draws) {
+            const std::string path = renderer().pathOf(draw.texture);
+            out.push_back(path.substr(path.rfind('/') + 1));
+        }
+        return out;
+    };
+    const auto& frame = renderer().lastFrame();
+    EXPECT_EQ(names(frame), (std::vector<std::string>{"canvas", "m1.png", "parent.png", "m2.png"}));
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(names(renderer().canvasDraws(frame[0].texture)),
+              (std::vector<std::string>{"s2.png", "s4.png", "s1.png", "s3.png"}));
 }
 
 }  // namespace
