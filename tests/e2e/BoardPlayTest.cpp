@@ -4,22 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <vector>
 
 #include <sys/wait.h>
 
+#include "engine/services/FileUtils.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
 
 std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return lark::FileUtils::readWholeFile(path.string()).value_or("");
 }
 
 /// Where a piece sprite lies in a dump and how it is turned.

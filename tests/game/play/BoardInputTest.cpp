@@ -18,7 +18,6 @@ using board::Cell;
 using lark::KeyCode;
 using lark::KeyMods;
 using testing_stage::StageText;
-using Kind = lark::InputEvent::Kind;
 
 constexpr KeyMods kShift{true, false, false};
 constexpr KeyMods kCtrl{false, true, false};
@@ -45,6 +44,13 @@ class BoardInputTest : public larktest::GameSceneTest {
     }
     std::vector<Cell> preview() const { return scene_->getDropPreview()->cells(); }
     std::vector<Cell> focusCells() const { return scene_->getFocusOutline()->cells(); }
+    /// A key with these modifiers, then a frame.
+    void key(KeyCode code, KeyMods mods = {}) {
+        pressKey(code, mods);
+        runFrames(1);
+    }
+    void rightClick(lark::Vec2 at) { rightTap(at.x, at.y); }
+    void wheel(lark::Vec2 at, float steps) { turnWheel(at.x, at.y, steps); }
 };
 
 // Piece 22 is an L whose bottom-left cell is empty; "2_22" puts a domino (piece 2) in that
@@ -105,18 +111,20 @@ TEST_F(BoardInputTest, TheRightButtonTurnsAnticlockwiseAndTheWheelBothWays) {
     EXPECT_EQ(piece(101)->getAnchorPoint(), (lark::Vec2{0, 1}));
     EXPECT_EQ(rotateSounds(), 1);
     // Down on the piece and up elsewhere is no click.
-    pointer(Kind::TouchDown, grabPoint(101), lark::PointerButton::Secondary);
-    pointer(Kind::TouchUp, {600, 900}, lark::PointerButton::Secondary);
+    rightDown(grabPoint(101).x, grabPoint(101).y);
+    runFrames(1);
+    rightUp(600, 900);
+    runFrames(1);
     EXPECT_EQ(piece(101)->getRotation(), 270);
     // A step away turns it clockwise; half steps add up.
-    pointer(Kind::Wheel, grabPoint(101), lark::PointerButton::Wheel, 1);
+    wheel(grabPoint(101), 1);
     EXPECT_EQ(piece(101)->getRotation(), 0);
-    pointer(Kind::Wheel, grabPoint(101), lark::PointerButton::Wheel, -0.5F);
+    wheel(grabPoint(101), -0.5F);
     EXPECT_EQ(piece(101)->getRotation(), 0);
-    pointer(Kind::Wheel, grabPoint(101), lark::PointerButton::Wheel, -0.5F);
+    wheel(grabPoint(101), -0.5F);
     EXPECT_EQ(piece(101)->getRotation(), 270);
     // Over no piece the wheel does nothing.
-    pointer(Kind::Wheel, {600, 900}, lark::PointerButton::Wheel, 3);
+    wheel({600, 900}, 3);
     EXPECT_EQ(piece(101)->getRotation(), 270);
     EXPECT_EQ(rotateSounds(), 3);
 }

@@ -93,34 +93,6 @@ void GameSceneTest::clearOneCellStage() {
     runSeconds(0.4);
 }
 
-void GameSceneTest::key(lark::KeyCode code, lark::KeyMods mods) {
-    for (const auto kind : {lark::InputEvent::Kind::KeyDown, lark::InputEvent::Kind::KeyUp}) {
-        lark::InputEvent event;
-        event.kind = kind;
-        event.key = code;
-        event.mods = mods;
-        director().handleInput(event);
-    }
-    runFrames(1);
-}
-
-void GameSceneTest::pointer(lark::InputEvent::Kind kind, lark::Vec2 at, lark::PointerButton button,
-                            float wheelSteps) {
-    lark::InputEvent event;
-    event.kind = kind;
-    event.touchId = button == lark::PointerButton::Secondary ? 2 : 0;
-    event.position = at;
-    event.button = button;
-    event.wheelSteps = wheelSteps;
-    director().handleInput(event);
-    runFrames(1);
-}
-
-void GameSceneTest::rightClick(lark::Vec2 at) {
-    pointer(lark::InputEvent::Kind::TouchDown, at, lark::PointerButton::Secondary);
-    pointer(lark::InputEvent::Kind::TouchUp, at, lark::PointerButton::Secondary);
-}
-
 bool GameSceneTest::pressButton(const std::string& picture) {
     const bot::BoardView view = bot::look(director().getRunningScene());
     const bot::SeenButton* button = view.button(picture);

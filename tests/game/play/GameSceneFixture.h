@@ -37,13 +37,6 @@ class GameSceneTest : public EngineTest {
     void tapPiece(int tag);
     /// Drags a piece so its reference cell lands on a board cell.
     void movePieceTo(int tag, int row, int col);
-    /// Presses and releases a key with these modifiers, then runs a frame.
-    void key(lark::KeyCode code, lark::KeyMods mods = {});
-    /// One pointer event of a button (or the wheel) through the engine, then a frame.
-    void pointer(lark::InputEvent::Kind kind, lark::Vec2 at, lark::PointerButton button,
-                 float wheelSteps = 0);
-    /// A click of the right button.
-    void rightClick(lark::Vec2 at);
     /// Clears a one-cell stage: piece 101 onto its target, then the time the win takes.
     void clearOneCellStage();
     /// Taps the shown button with this picture through the touch path; false when no such
