@@ -94,6 +94,9 @@ TEST_F(BoardPlayTest, TheMouseBothButtonsAndTheKeysClearAStage) {
         "drag 255 1003 395 373",
         "drag 395 1003 395 233",
         "dump " + path("placed.json"),
+        "wheel 395 373 1",   // a step away turns the one-cell piece clockwise
+        "wheel 600 700 -1",  // over no piece: nothing
+        "dump " + path("wheeled.json"),
         "key tab",
         "key tab",
         "dump " + path("focus.json"),
@@ -131,8 +134,9 @@ TEST_F(BoardPlayTest, TheMouseBothButtonsAndTheKeysClearAStage) {
     EXPECT_EQ(pieceIn(placed, 103), (SeenPiece{360, 198, 0, 255}));
     EXPECT_GT(drawnAt(placed, 103), drawnAt(placed, 101));
     EXPECT_GT(drawnAt(placed, 102), drawnAt(placed, 101));
-    // The last drag took the focus to tag 103; two Tabs down the stack reach piece 15, which
-    // the keys then bring down its column.
+    EXPECT_EQ(pieceIn(dump("wheeled.json"), 102), (SeenPiece{360, 338, 90, 255}));
+    // The wheel took the focus to tag 102, now on top; two Tabs down the stack reach piece 15,
+    // which the keys then bring down its column.
     EXPECT_NE(dump("focus.json").find(R"("class":"CellOutline")"), std::string::npos);
     const auto last = pieceIn(dump("before-win.json"), 101);
     ASSERT_TRUE(last.has_value());
@@ -140,7 +144,7 @@ TEST_F(BoardPlayTest, TheMouseBothButtonsAndTheKeysClearAStage) {
     EXPECT_EQ(dump("before-win.json").find(R"("class":"ResultLayer")"), std::string::npos);
     // The key move that covers the figure wins: the result dialog 0.3 s later.
     EXPECT_NE(dump("won.json").find(R"("class":"ResultLayer")"), std::string::npos);
-    EXPECT_EQ(countInEvents(R"("file":"sound/Rotate.wav")"), 4);
+    EXPECT_EQ(countInEvents(R"("file":"sound/Rotate.wav")"), 5);
     EXPECT_EQ(countInEvents(R"("file":"sound/ResultLayer.wav")"), 1);
 }
 
