@@ -128,6 +128,12 @@ TEST_F(HostBridgeTest, EveryCoinPackCreditsItsCoinsFromAWorkerThread) {
         runFrames(1);
         expected += pack.coins;
         EXPECT_EQ(data().getUserCoin(), expected) << pack.method;
+        if (&pack == &packs[0]) {
+            // The run's first pack: the desktop says first that there is no store.
+            ASSERT_TRUE(boxes().isShowing());
+            EXPECT_EQ(boxes().current()->getTitle(), larktest::kHostTitle);
+            boxes().dismiss();
+        }
         ASSERT_TRUE(boxes().isShowing()) << pack.method;
         EXPECT_EQ(boxes().current()->getMessage(), pack.text);
         EXPECT_EQ(boxes().current()->getTitle(), "Message");
@@ -287,9 +293,9 @@ TEST_F(HostBridgeTest, ScriptMessageKeepsEmojiOnTheWayThroughJava) {
     EXPECT_EQ(boxes().current()->getTitle(), "Ω");
 }
 
-// The desktop host answers the free-coins dialog as a real one would: the fan page, the
-// share sheet and the store pages are recorded and open nothing; the titles named with
-// --installed are paid at the close.
+// The desktop host answers the free-coins dialog as a real one would: the fan page and the
+// share sheet are recorded and open nothing, a store page says it cannot open; the titles
+// named with --installed are paid at the close.
 TEST_F(HostBridgeTest, FreeCoinsSettleAgainstTheHostsInstalledTitles) {
     configure({"--installed", "Fennick,Corvane"});
     useAssetRoot(LARKSPAN_ASSET_DIR);
@@ -306,6 +312,9 @@ TEST_F(HostBridgeTest, FreeCoinsSettleAgainstTheHostsInstalledTitles) {
     dialog->menuOnBtnLike(nullptr);
     dialog->menuOnBtnShare(nullptr);
     dialog->menuOnBtnDownload(nullptr, 0);
+    awaitHostWorkers();
+    runFrames(1);
+    EXPECT_EQ(closeAllBoxes(), std::vector<std::string>{larktest::kNoStorePages});
     dialog->menuOnBtnClose(nullptr);
     dialog->release();
     for (std::size_t i = 0; i < methods.size(); ++i)

@@ -13,6 +13,15 @@
 
 namespace larktest {
 
+/// What the desktop host says, as the player reads it.
+inline constexpr char kHostTitle[] = "Desktop 桌面版";
+inline constexpr char kFreePacks[] =
+    "This computer has no store:\ncoin packs are free here.\n"
+    "這台電腦沒有商店，金幣包免費。\n这台电脑没有商店，金币包免费。";
+inline constexpr char kNoStorePages[] =
+    "Store pages are not\navailable on this computer.\n"
+    "這台電腦打不開商店頁面。\n这台电脑打不开商店页面。";
+
 class HostTest : public EngineTest {
   protected:
     void SetUp() override;

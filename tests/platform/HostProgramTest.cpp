@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -39,6 +40,30 @@ int storedInteger(const std::filesystem::path& database, const std::string& key)
     sqlite3_close(db);
     return value;
 }
+
+/// How often `text` occurs in `log`.
+int occurrences(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+/// Fails unless every text occurs in `log`, in this order.
+void expectInOrder(const std::string& log, const std::vector<std::string>& texts) {
+    std::size_t at = 0;
+    for (const std::string& text : texts) {
+        at = log.find(text, at);
+        ASSERT_NE(at, std::string::npos) << text << "\n" << log;
+    }
+}
+
+// What the desktop host says, as the event log writes it (its lines' breaks as \n).
+constexpr char kFreePacks[] =
+    R"("title":"Desktop 桌面版","text":"This computer has no store:\ncoin packs are free here.)";
+constexpr char kNoStorePages[] =
+    R"("title":"Desktop 桌面版","text":"Store pages are not\navailable on this computer.)";
+constexpr char kHostTitle[] = R"("title":"Desktop 桌面版")";
 
 class HostProgramTest : public ::testing::Test {
   protected:
@@ -81,7 +106,8 @@ TEST_F(HostProgramTest, PayThroughTheHostIsStoredShownAndSurvivesTheRun) {
 }
 
 // The title's free-coins dialog through the Java host: like, share and a store page reach the
-// host and open nothing; the title named with --installed is paid at the close.
+// host and open nothing (the store page says so); the title named with --installed is paid at
+// the close.
 TEST_F(HostProgramTest, FreeCoinsThroughTheHostPayWhatItReports) {
     // The panel's share button, then the like, share and first store rows, then the close
     // button.
@@ -89,7 +115,7 @@ TEST_F(HostProgramTest, FreeCoinsThroughTheHostPayWhatItReports) {
         "wait 2\npress images/MoreGameLayer/share_BtnTW.png\nwait 0.2\n"
         "press images/FreeCoinLayer/Share/LikeBtn.png\n"
         "press images/FreeCoinLayer/Share/ShareBtn.png\n"
-        "press images/FreeCoinLayer/Share/ProjectDunmereBtn.png\n"
+        "press images/FreeCoinLayer/Share/ProjectDunmereBtn.png\nwait 0.1\nok\n"
         "press images/FreeCoinLayer/MsgCloceBtn.png\n"
         "wait 0.2\nok\nok\nok\nframes 2\n";
     ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, script, "--now 2027-03-05T10:00:00 --installed Fennick"),
@@ -103,7 +129,7 @@ TEST_F(HostProgramTest, FreeCoinsThroughTheHostPayWhatItReports) {
     for (const char* expected :
          {R"("method":"LikeOnFB","signature":"()V","found":true)",
           R"("method":"ShareOnAndroid","signature":"()V","found":true)",
-          R"("method":"DownloadProjectDunmere","signature":"()V","found":true)",
+          R"("method":"DownloadProjectDunmere","signature":"()V","found":true)", kNoStorePages,
           R"("method":"IsDownloadProjectFennick","signature":"()I","found":true)",
           R"("text":"粉絲團按讚, 恭喜獲得150金幣")", R"("text":"分享遊戲給朋友, 恭喜獲得50金幣")",
           R"("text":"下載Fennick, 恭喜獲得150金幣")"}) {
@@ -114,6 +140,49 @@ TEST_F(HostProgramTest, FreeCoinsThroughTheHostPayWhatItReports) {
     for (const char* call : {"I/host: LikeOnFB", "I/host: ShareOnAndroid",
                              "I/host: DownloadProjectDunmere", "I/host: IsDownloadProjectCorvane"})
         EXPECT_NE(host.find(call), std::string::npos) << call;
+}
+
+// The shop through the Java host: a computer has no store, so the first pack of a run says
+// so and every pack is given.
+TEST_F(HostProgramTest, PacksThroughTheHostAreGivenAndTheRunsFirstSaysWhy) {
+    const std::string toTheShop =
+        "wait 2\npress images/StartBtnTW.png\nwait 0.5\npress images/MoneyBG.png\nwait 0.2\n";
+    const std::string twoPacks = toTheShop +
+                                 "press images/Coin60000Btn.png\nwait 0.2\nok\nok\n"
+                                 "press images/Coin300Btn.png\nwait 0.2\nok\n";
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, twoPacks), 0) << readFile(path("stderr.txt"));
+    EXPECT_EQ(storedCoins(), 300 + 60000 + 300);
+    const std::string first = events();
+    EXPECT_EQ(first.find("nothing shows"), std::string::npos) << first;
+    EXPECT_EQ(first.find("no message box to close"), std::string::npos) << first;
+    expectInOrder(first, {R"("method":"buy60000Coins")", kFreePacks,
+                          R"("type":"store","key":"iUserCoin","value":60300)",
+                          R"("text":"恭喜獲得60000金幣")", R"("method":"buy300Coins")",
+                          R"("text":"恭喜獲得300金幣")"});
+    EXPECT_EQ(occurrences(first, kHostTitle), 1) << first;
+
+    // The next start is a new run: its first pack says it again.
+    const std::string onePack = toTheShop + "press images/Coin945Btn.png\nwait 0.2\nok\nok\n";
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, onePack), 0);
+    EXPECT_EQ(storedCoins(), 300 + 60000 + 300 + 945);
+    expectInOrder(events(), {kFreePacks, R"("text":"恭喜獲得945金幣")"});
+}
+
+TEST_F(HostProgramTest, PagesThatCannotOpenSaySoThroughTheHost) {
+    // The title's row: a title's store page, the maker's other games; then the partner.
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM,
+                  "wait 2\npress images/MoreGameLayer/ProjectAmberly.png\nwait 0.1\nok\n"
+                  "press images/MoreGameLayer/moregames_BtnTW.png\nwait 0.1\nok\n"
+                  "press images/vexa_icon.png\nwait 0.1\nok\nframes 2\n"),
+              0)
+        << readFile(path("stderr.txt"));
+    const std::string log = events();
+    EXPECT_EQ(log.find("nothing shows"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no message box to close"), std::string::npos) << log;
+    expectInOrder(
+        log, {R"("method":"DownloadProjectAmberly")", kNoStorePages, R"("method":"OpenMoreGame")",
+              kNoStorePages, R"("method":"OpenVexa")", kNoStorePages});
+    EXPECT_EQ(occurrences(log, kHostTitle), 3) << log;
 }
 
 TEST_F(HostProgramTest, APurchaseDeliveredInTheBackgroundIsKeptAndConfirmed) {
