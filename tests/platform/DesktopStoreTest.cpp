@@ -1,9 +1,12 @@
-// What the desktop host does instead of a store, against a real JVM: packs are given and the
-// run's first says so, store pages say they cannot open. Every word reaches the game through
-// the host's message-box callback.
+// What the desktop host does instead of a store and ads, against a real JVM: packs are
+// given and the run's first says so, the video pays once a local day, store pages say they
+// cannot open. Every word reaches the game through the host's message-box callback.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +17,13 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using larktest::awaitHostWorkers;
 using larktest::hostCallCount;
 using larktest::kFreePacks;
 using larktest::kHostTitle;
 using larktest::kNoStorePages;
+using larktest::kVideoOnceADay;
 
 /// The title of the box on screen each time the balance changes: what the player has read
 /// by the time the coins land.
@@ -35,6 +40,13 @@ class BoxAtEachCredit : public CoinObserver {
     std::vector<std::string> titles;
 };
 
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class DesktopStoreTest : public larktest::HostTest {
   protected:
     /// Calls the host method, lets its answer land and returns the boxes it brought.
@@ -44,7 +56,15 @@ class DesktopStoreTest : public larktest::HostTest {
         runFrames(1);
         return closeAllBoxes();
     }
+    /// The video button's boxes on a fresh start of the host (its file read anew) at `now`.
+    std::vector<std::string> videoAfterRestart(const std::string& now) {
+        configure({"--host-delay-ms", "5", "--now", now});
+        return press("showUnityAds");
+    }
+    fs::path dayFile() const { return dataDir() / "host-video-day"; }
 };
+
+const std::string kVideoPaid = "恭喜獲得20金幣";
 
 TEST_F(DesktopStoreTest, TheRunsFirstPackIsToldFreeThenCreditedAndLaterOnesAreNot) {
     const BoxAtEachCredit credits;
@@ -126,6 +146,76 @@ TEST_F(DesktopStoreTest, EveryPageThatCannotOpenSaysSoAndPaysNothing) {
         EXPECT_EQ(hostBoxes() - told, c.says ? 1 : 0) << c.method;
     }
     EXPECT_EQ(data().getUserCoin(), 300);
+}
+
+TEST_F(DesktopStoreTest, TheVideoPaysOnceADayAndSaysSoOnTheDayAlreadyPaid) {
+    configure({"--host-delay-ms", "5", "--now", "2027-06-01T12:00:00"});
+    EXPECT_EQ(press("showUnityAds"), std::vector<std::string>{kVideoPaid});
+    EXPECT_EQ(readFile(dayFile()), "2027-06-01\n");
+    const auto second = press("showUnityAds");
+    EXPECT_EQ(second, std::vector<std::string>{kVideoOnceADay});
+    ASSERT_FALSE(events("message_box").empty());
+    EXPECT_EQ(events("message_box").back().text("title"), kHostTitle);
+    EXPECT_EQ(data().getUserCoin(), 320);
+}
+
+TEST_F(DesktopStoreTest, ThePaidDaySurvivesARestartAndEachNewDayPaysAgain) {
+    struct Step {
+        const char* now;
+        bool pays;
+    };
+    const Step steps[] = {
+        {"2027-06-01T23:59:00", true},
+        {"2027-06-01T23:59:30", false},  // the same day, a start later
+        {"2027-06-02T00:00:00", true},   // a minute on, but a new day
+        {"2027-05-20T12:00:00", false},  // a clock set back opens no day again
+        {"2027-06-02T18:00:00", false},
+        {"2027-06-03T08:00:00", true},
+    };
+    int expected = 300;
+    for (const Step& step : steps) {
+        const auto shown = videoAfterRestart(step.now);
+        expected += step.pays ? 20 : 0;
+        EXPECT_EQ(data().getUserCoin(), expected) << step.now;
+        EXPECT_EQ(shown, std::vector<std::string>{step.pays ? kVideoPaid : kVideoOnceADay})
+            << step.now;
+    }
+    EXPECT_EQ(readFile(dayFile()), "2027-06-03\n");
+}
+
+TEST_F(DesktopStoreTest, ASkippedVideoLeavesTheDayOpen) {
+    configure({"--host-delay-ms", "5", "--video", "skipped", "--now", "2027-06-01T12:00:00"});
+    EXPECT_TRUE(press("showUnityAds").empty());
+    EXPECT_FALSE(fs::exists(dayFile()));
+    EXPECT_EQ(videoAfterRestart("2027-06-01T12:05:00"), std::vector<std::string>{kVideoPaid});
+    EXPECT_EQ(data().getUserCoin(), 320);
+}
+
+TEST_F(DesktopStoreTest, TwoPressesBeforeTheFirstVideoEndsPayOnce) {
+    configure({"--host-delay-ms", "30", "--now", "2027-06-01T12:00:00"});
+    host().CallJavaVoidVoid("showUnityAds");
+    host().CallJavaVoidVoid("showUnityAds");
+    awaitHostWorkers();
+    runFrames(1);
+    EXPECT_EQ(data().getUserCoin(), 320);
+    // The second is answered at once, the first when its video ends.
+    EXPECT_EQ(closeAllBoxes(), (std::vector<std::string>{kVideoOnceADay, kVideoPaid}));
+}
+
+TEST_F(DesktopStoreTest, AnUnreadableDayFileCountsAsNothingPaid) {
+    larktest::writeTextFile(dayFile(), "yesterday, probably\n");
+    EXPECT_EQ(videoAfterRestart("2027-06-01T12:00:00"), std::vector<std::string>{kVideoPaid});
+    EXPECT_EQ(readFile(dayFile()), "2027-06-01\n");
+}
+
+TEST_F(DesktopStoreTest, AFolderThatCannotKeepTheDayStillPaysOnlyOnceARun) {
+    // A data folder under a plain file can never be made.
+    larktest::writeTextFile(dataDir() / "plain", "");
+    const std::string folder = (dataDir() / "plain" / "data").string();
+    configure({"--host-delay-ms", "5", "--data-dir", folder, "--now", "2027-06-01T12:00:00"});
+    EXPECT_EQ(press("showUnityAds"), std::vector<std::string>{kVideoPaid});
+    EXPECT_EQ(press("showUnityAds"), std::vector<std::string>{kVideoOnceADay});
+    EXPECT_EQ(data().getUserCoin(), 320);
 }
 
 }  // namespace

@@ -208,18 +208,20 @@ TEST_F(HostBridgeTest, AmountsOfZeroOrLessCreditNothingAndShowNoBox) {
 TEST_F(HostBridgeTest, RewardedVideoPaysOnlyWhenWatched) {
     data().language = "EN";
     const int before = hostCallCount("showUnityAds");  // the host counts its whole run
+    // A day each: the desktop pays a video once a day.
+    configure({"--host-delay-ms", "5", "--now", "2027-06-01T12:00:00"});
     host().CallJavaVoidVoid("showUnityAds");
     awaitHostWorkers();
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), 320);
 
-    configure({"--host-delay-ms", "5", "--ad-reward", "35"});
+    configure({"--host-delay-ms", "5", "--ad-reward", "35", "--now", "2027-06-02T12:00:00"});
     host().CallJavaVoidVoid("showUnityAds");
     awaitHostWorkers();
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), 355);
 
-    configure({"--host-delay-ms", "5", "--video", "skipped"});
+    configure({"--host-delay-ms", "5", "--video", "skipped", "--now", "2027-06-03T12:00:00"});
     host().CallJavaVoidVoid("showUnityAds");
     awaitHostWorkers();
     runFrames(1);

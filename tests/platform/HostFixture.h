@@ -18,6 +18,9 @@ inline constexpr char kHostTitle[] = "Desktop 桌面版";
 inline constexpr char kFreePacks[] =
     "This computer has no store:\ncoin packs are free here.\n"
     "這台電腦沒有商店，金幣包免費。\n这台电脑没有商店，金币包免费。";
+inline constexpr char kVideoOnceADay[] =
+    "The desktop gives the video\nreward once a day.\n"
+    "桌面版每天只給一次影片獎勵。\n桌面版每天只给一次视频奖励。";
 inline constexpr char kNoStorePages[] =
     "Store pages are not\navailable on this computer.\n"
     "這台電腦打不開商店頁面。\n这台电脑打不开商店页面。";

@@ -61,6 +61,8 @@ void expectInOrder(const std::string& log, const std::vector<std::string>& texts
 // What the desktop host says, as the event log writes it (its lines' breaks as \n).
 constexpr char kFreePacks[] =
     R"("title":"Desktop 桌面版","text":"This computer has no store:\ncoin packs are free here.)";
+constexpr char kVideoOnceADay[] =
+    R"("title":"Desktop 桌面版","text":"The desktop gives the video\nreward once a day.)";
 constexpr char kNoStorePages[] =
     R"("title":"Desktop 桌面版","text":"Store pages are not\navailable on this computer.)";
 constexpr char kHostTitle[] = R"("title":"Desktop 桌面版")";
@@ -70,9 +72,10 @@ class HostProgramTest : public ::testing::Test {
     /// Runs a program headless with a script; returns its exit code.
     int run(const std::string& program, const std::string& script, const std::string& extra = "") {
         larktest::writeTextFile(dir_.path() / "s.txt", script);
-        const std::string command = program + " --headless --script " + path("s.txt") +
-                                    " --events " + path("e.jsonl") + " --data-dir " + path("data") +
-                                    " " + extra + " 2>" + path("stderr.txt");
+        const std::string dataDir = giveDataDir_ ? " --data-dir " + path("data") : "";
+        const std::string command = environment_ + program + " --headless --script " +
+                                    path("s.txt") + " --events " + path("e.jsonl") + dataDir + " " +
+                                    extra + " 2>" + path("stderr.txt");
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -82,7 +85,17 @@ class HostProgramTest : public ::testing::Test {
         return storedInteger(dir_.path() / "data" / "store.sqlite3", "iUserCoin");
     }
     larktest::TempDir dir_;
+    /// Without it the game and the host find the data folder themselves.
+    bool giveDataDir_ = true;
+    /// Put before the program, as "env NAME=VALUE ".
+    std::string environment_;
 };
+
+/// On stage 1:1, the video button pressed twice, each box closed.
+constexpr char kVideoTwice[] =
+    "wait 2\npress images/Training.png\nwait 0.5\n"
+    "press images/VideoAdBtn.png\nwait 0.2\nok\n"
+    "press images/VideoAdBtn.png\nwait 0.2\nok\nframes 2\n";
 
 TEST_F(HostProgramTest, PayThroughTheHostIsStoredShownAndSurvivesTheRun) {
     ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 2\npay 945\nframes 2\n"), 0)
@@ -166,6 +179,44 @@ TEST_F(HostProgramTest, PacksThroughTheHostAreGivenAndTheRunsFirstSaysWhy) {
     ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, onePack), 0);
     EXPECT_EQ(storedCoins(), 300 + 60000 + 300 + 945);
     expectInOrder(events(), {kFreePacks, R"("text":"恭喜獲得945金幣")"});
+}
+
+// The video button through the Java host: once a local day by the game's clock option, the
+// day kept in the data folder across starts.
+TEST_F(HostProgramTest, TheVideoThroughTheHostPaysOncePerDayAcrossStarts) {
+    struct Start {
+        const char* now;
+        int coins;
+        int paid;  // boxes saying 20 coins came
+        int refused;
+    };
+    const Start starts[] = {
+        {"2027-06-01T12:00:00", 320, 1, 1},  // the second press the same day
+        {"2027-06-01T20:00:00", 320, 0, 2},  // started again later that day
+        {"2027-06-02T09:00:00", 340, 1, 1},  // the next morning
+    };
+    for (const Start& start : starts) {
+        const std::string options = std::string("--stage 1:1 --now ") + start.now;
+        ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, kVideoTwice, options), 0)
+            << readFile(path("stderr.txt"));
+        const std::string log = events();
+        EXPECT_EQ(log.find("no message box to close"), std::string::npos) << log;
+        EXPECT_EQ(occurrences(log, R"("method":"showUnityAds")"), 2) << start.now;
+        EXPECT_EQ(occurrences(log, R"("text":"恭喜獲得20金幣")"), start.paid) << start.now;
+        EXPECT_EQ(occurrences(log, kVideoOnceADay), start.refused) << start.now;
+        EXPECT_EQ(storedCoins(), start.coins) << start.now;
+    }
+    EXPECT_EQ(readFile(path("data/host-video-day")), "2027-06-02\n");
+}
+
+TEST_F(HostProgramTest, TheVideoDayIsKeptInTheGamesOwnDefaultFolder) {
+    giveDataDir_ = false;
+    environment_ = "env XDG_DATA_HOME=" + path("xdg") + " ";
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, kVideoTwice, "--stage 1:1 --now 2027-06-01T12:00:00"), 0)
+        << readFile(path("stderr.txt"));
+    const auto folder = dir_.path() / "xdg" / "larkspan-cube";
+    EXPECT_EQ(storedInteger(folder / "store.sqlite3", "iUserCoin"), 320);
+    EXPECT_EQ(readFile(folder / "host-video-day"), "2027-06-01\n");
 }
 
 TEST_F(HostProgramTest, PagesThatCannotOpenSaySoThroughTheHost) {

@@ -10,8 +10,8 @@ import java.util.concurrent.locks.ReentrantReadWriteLock;
  * The desktop build of the game's host activity. Ads, purchases, sharing and store pages
  * are sandboxed: every call is recorded on the console, nothing goes to the network, and
  * purchases and rewarded videos answer from worker threads, as the phone's services do.
- * A computer has no store: coin packs are given (the first of a run says so), and store
- * pages say they cannot open.
+ * A computer has no store: coin packs are given (the first of a run says so), the video
+ * pays once a day, and store pages say they cannot open.
  */
 public class AppActivity {
     private static volatile HostOptions options = new HostOptions();
@@ -25,6 +25,7 @@ public class AppActivity {
     private static int unconfirmed = 0;
     // Whether this run has told the player that packs are free here.
     private static final AtomicBoolean packsExplained = new AtomicBoolean(false);
+    private static volatile VideoDay videoDay = new VideoDay(null);
 
     /** A purchase went through: credit these coins. Safe from any thread. */
     public static native void nativePaySuccess(int coins);
@@ -37,6 +38,7 @@ public class AppActivity {
     /** Sets the sandbox's behaviour for a run, which starts afresh: its first pack is told. */
     public static void configure(HostOptions newOptions) {
         options = newOptions;
+        videoDay = new VideoDay(newOptions.dataDir);
         packsExplained.set(false);
     }
 
@@ -65,14 +67,19 @@ public class AppActivity {
     public static void hideAd() { record("hideAd"); }
     public static void displayInterstitial() { record("displayInterstitial"); }
 
-    /** Plays a sandbox video; a watched one earns the configured reward. */
+    /**
+     * Plays a sandbox video; a watched one earns the configured reward once a local day.
+     * On a day already paid the player is told so and nothing is paid.
+     */
     public static void showUnityAds() {
         record("showUnityAds");
         HostOptions current = options;
-        if (current.videoWatched && current.adReward > 0) {
+        if (!current.videoWatched || current.adReward <= 0) {
+            startWorker("video", current, () -> {});
+        } else if (videoDay.claim(current.today())) {
             startWorker("video", current, () -> deliverPurchase(current.adReward));
         } else {
-            startWorker("video", current, () -> {});
+            tell(HostTexts.VIDEO_ONCE_A_DAY);
         }
     }
 

@@ -17,6 +17,12 @@ final class HostTexts {
             + "這台電腦沒有商店，金幣包免費。\n"
             + "这台电脑没有商店，金币包免费。";
 
+    /** The video button on a day the desktop has already paid its reward. */
+    static final String VIDEO_ONCE_A_DAY = "The desktop gives the video\n"
+            + "reward once a day.\n"
+            + "桌面版每天只給一次影片獎勵。\n"
+            + "桌面版每天只给一次视频奖励。";
+
     /** A store page, the partner's page or the maker's other games. */
     static final String NO_STORE_PAGES = "Store pages are not\n"
             + "available on this computer.\n"
