@@ -1,6 +1,8 @@
 // The game scene's board input: touches, the right button, the wheel and the keys go into
 // the play state, and what it answers comes back out as sprites, sounds and the win.
 
+#include <algorithm>
+
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -118,8 +120,9 @@ void GameScene::onWheel(const lark::Touch& touch) {
         wheelSteps_ = 0;
     focus_ = id;
     focusShown_ = false;
-    // Away from the player turns clockwise, towards anticlockwise; one turn per whole step.
-    wheelSteps_ += touch.getWheelSteps();
+    // Away from the player turns clockwise, towards anticlockwise; one turn per whole step,
+    // and never more than a whole turn for one flick of the wheel.
+    wheelSteps_ = std::clamp(wheelSteps_ + touch.getWheelSteps(), -4.0F, 4.0F);
     while (wheelSteps_ >= 1 || wheelSteps_ <= -1) {
         const int direction = wheelSteps_ > 0 ? 1 : -1;
         wheelSteps_ -= static_cast<float>(direction);
