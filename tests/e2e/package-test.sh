@@ -22,8 +22,10 @@ deb="${debs[0]}"
 [ -f "$deb" ] || fail "cpack made no package: $(cat "$out/cpack.log")"
 echo "made $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
-# Warnings are printed for the log; an error fails.
-lintian --fail-on error "$deb" 2>/dev/null || fail "lintian reports errors"
+# Warnings are printed for the log; an error fails. (Its own complaint about running as root
+# is left out.)
+lintian --fail-on error "$deb" 2>"$out/lintian.err" ||
+  fail "lintian reports errors $(grep -v 'root privileges' "$out/lintian.err")"
 
 listing="$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||')"
 expect=(usr/games/larkspan usr/share/larkspan-cube/assets/StageDataEasy.csv
