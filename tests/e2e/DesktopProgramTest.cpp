@@ -16,12 +16,15 @@
 #endif
 
 #include "engine/services/PngInfo.h"
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
 
-int runProgram(const std::string& arguments) {
-    const std::string command = std::string(LARKSPAN_PROGRAM) + " " + arguments + " 2>/dev/null";
+/// Runs the program on a desktop whose locale is set by `environment` (an `env` prefix).
+int runProgram(const std::string& arguments,
+               const std::string& environment = larktest::kTraditionalChineseDesktop) {
+    const std::string command = environment + LARKSPAN_PROGRAM + " " + arguments + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -340,6 +343,37 @@ TEST_F(DesktopProgramTest, TheSetClockDecidesTheZoneScreensNotice) {
         const std::string tree = readFile(dump);
         EXPECT_NE(tree.find(R"("class":"ZoneScene")"), std::string::npos) << c.now;
         EXPECT_EQ(tree.find("images/MsgDlgTW.png") != std::string::npos, c.shown) << c.now;
+    }
+}
+
+// A fresh data folder opens in the desktop's language and stores it; a later run on a desktop
+// in another language keeps it.
+TEST_F(DesktopProgramTest, AFirstRunTakesTheDesktopsLanguageAndKeepsIt) {
+    const struct {
+        const char* environment;
+        bool fresh;
+        const char* shown;
+    } runs[] = {
+        {"env -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8 ", true, "CN"},
+        {"env LC_ALL=en_US.UTF-8 ", false, "CN"},
+        {"env LC_ALL= LC_MESSAGES=zh_HK.UTF-8 LANG=en_US.UTF-8 ", true, "TW"},
+        {"env LC_ALL=C LC_MESSAGES=zh_TW.UTF-8 ", true, "EN"},
+        {"env -u LC_ALL -u LC_MESSAGES -u LANG ", true, "EN"},
+    };
+    const auto dump = dir_.path() / "title.json";
+    larktest::writeTextFile(dir_.path() / "title.txt", "wait 2\ndump " + dump.string() + "\n");
+    for (const auto& run : runs) {
+        if (run.fresh)
+            std::filesystem::remove_all(dir_.path() / "data");
+        ASSERT_EQ(runProgram(common() + " --script " + (dir_.path() / "title.txt").string(),
+                             run.environment),
+                  0)
+            << run.environment;
+        const std::string start = std::string("images/StartBtn") + run.shown + ".png";
+        EXPECT_NE(readFile(dump).find(start), std::string::npos) << run.environment;
+        const std::string stored =
+            std::string(R"("type":"store","key":"Language","value":")") + run.shown + "\"";
+        EXPECT_EQ(events().find(stored) != std::string::npos, run.fresh) << run.environment;
     }
 }
 

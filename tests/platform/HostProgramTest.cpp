@@ -10,6 +10,7 @@
 
 #include <sys/wait.h>
 
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -45,9 +46,10 @@ class HostProgramTest : public ::testing::Test {
     /// Runs a program headless with a script; returns its exit code.
     int run(const std::string& program, const std::string& script, const std::string& extra = "") {
         larktest::writeTextFile(dir_.path() / "s.txt", script);
-        const std::string command = program + " --headless --script " + path("s.txt") +
-                                    " --events " + path("e.jsonl") + " --data-dir " + path("data") +
-                                    " " + extra + " 2>" + path("stderr.txt");
+        const std::string command = larktest::kTraditionalChineseDesktop + program +
+                                    " --headless --script " + path("s.txt") + " --events " +
+                                    path("e.jsonl") + " --data-dir " + path("data") + " " + extra +
+                                    " 2>" + path("stderr.txt");
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
