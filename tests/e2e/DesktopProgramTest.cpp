@@ -229,6 +229,29 @@ TEST_F(DesktopProgramTest, FirstStageIsClearedByHandAndLeadsToTheSecond) {
     EXPECT_NE(after.find(R"("text":"簡單:2")"), std::string::npos);
 }
 
+// On the title, return, space and escape close the purchases' boxes one each, and the game
+// goes on; only Back with no box left ends it.
+TEST_F(DesktopProgramTest, KeysCloseMessageBoxesOnTheTitleAndOnlyThenDoesBackEndTheGame) {
+    const auto boxesGone = dir_.path() / "boxes-gone.json";
+    const auto afterExit = dir_.path() / "after-exit.json";
+    larktest::writeTextFile(dir_.path() / "s.txt",
+                            "wait 2\npay 300\npay 945\npay 1725\nwait 0.2\n"
+                            "key return\nkey space\nkey escape\nwait 0.2\ndump " +
+                                boxesGone.string() + "\nback\ndump " + afterExit.string() + "\n");
+    ASSERT_EQ(
+        runProgram(common() + " --stand-in-host --script " + (dir_.path() / "s.txt").string()), 0);
+    const std::string log = events();
+    std::size_t closed = 0;
+    for (std::size_t at = log.find("message_box_closed"); at != std::string::npos;
+         at = log.find("message_box_closed", at + 1))
+        ++closed;
+    EXPECT_EQ(closed, 3u) << log;
+    const std::string tree = readFile(boxesGone);
+    EXPECT_NE(tree.find(R"("class":"StartScene")"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("MessageBox"), std::string::npos) << tree;
+    EXPECT_FALSE(std::filesystem::exists(afterExit));
+}
+
 TEST_F(DesktopProgramTest, PressTapsWhereAPictureIsShownAndSaysWhenNothingShowsIt) {
     larktest::writeTextFile(dir_.path() / "s.txt",
                             "frames 3\npress images/MusicBtnOn.png\npress images/NoSuch.png\n"
