@@ -252,6 +252,32 @@ TEST_F(DesktopProgramTest, KeysCloseMessageBoxesOnTheTitleAndOnlyThenDoesBackEnd
     EXPECT_FALSE(std::filesystem::exists(afterExit));
 }
 
+// Escape over the title's dialogs closes them as their buttons do (the free coins pay what was
+// pressed); the game ends only at an escape with none left.
+TEST_F(DesktopProgramTest, EscapeClosesTheTitlesDialogsBeforeItEndsTheGame) {
+    const auto dialogsGone = dir_.path() / "dialogs-gone.json";
+    const auto afterExit = dir_.path() / "after-exit.json";
+    larktest::writeTextFile(dir_.path() / "s.txt",
+                            "wait 2\npress images/SettingDlg/SettingBtn.png\nwait 0.2\n"
+                            "key escape\nwait 0.2\n"
+                            "press images/MoreGameLayer/share_BtnTW.png\nwait 0.2\n"
+                            "press images/FreeCoinLayer/Share/LikeBtn.png\nkey escape\nwait 0.2\n"
+                            "key return\nwait 0.2\ndump " +
+                                dialogsGone.string() + "\nkey escape\ndump " + afterExit.string() +
+                                "\n");
+    ASSERT_EQ(runProgram(common() + " --script " + (dir_.path() / "s.txt").string()), 0);
+    const std::string log = events();
+    expectEveryPressLanded(log);
+    EXPECT_NE(log.find(R"("type":"store","key":"iUserCoin","value":450)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"("text":"粉絲團按讚, 恭喜獲得150金幣"})"), std::string::npos) << log;
+    const std::string tree = readFile(dialogsGone);
+    EXPECT_NE(tree.find(R"("class":"StartScene")"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find(R"("class":"FreeCoinLayer")"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("MessageBox"), std::string::npos) << tree;
+    EXPECT_FALSE(std::filesystem::exists(afterExit));
+}
+
 TEST_F(DesktopProgramTest, PressTapsWhereAPictureIsShownAndSaysWhenNothingShowsIt) {
     larktest::writeTextFile(dir_.path() / "s.txt",
                             "frames 3\npress images/MusicBtnOn.png\npress images/NoSuch.png\n"
