@@ -233,10 +233,8 @@ void Director::handleInput(const InputEvent& event) {
             return;
         case Kind::KeyDown:
         case Kind::KeyUp:
-            if (modal) {
-                overlay_->handleKey(event.key, event.kind == Kind::KeyDown);
+            if (overlay_ != nullptr && overlay_->handleKey(event.key, event.kind == Kind::KeyDown))
                 return;
-            }
             dispatcher_.dispatchKey(event.key, event.kind == Kind::KeyDown, event.mods, running_);
             return;
         case Kind::FocusLost:

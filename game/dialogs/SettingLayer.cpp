@@ -8,6 +8,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
 #include "game/record/GameData.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SoundSwitches.h"
@@ -76,6 +77,7 @@ void SettingLayer::InitLayer() {
     });
     menu->setPosition(0, 0);
     addChild(menu, 1);
+    closeOnBack(this, [this] { menuOnBtnClose(nullptr); });
 
     auto& audio = lark::Audio::getInstance();
     const bool musicOn = data->getIsMusicOn() == 1;

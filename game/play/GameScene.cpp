@@ -24,6 +24,7 @@
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
 #include "game/rules/StageReader.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
@@ -249,6 +250,7 @@ void GameScene::showTrainingOnce() {
     trainingButton = lark::MenuItemImage::create("images/Training.png", "images/Training.png",
                                                  handlerOf(this, &GameScene::menuOnBtnTraining));
     if (trainingButton != nullptr) {
+        closeOnBack(trainingButton, [this] { menuOnBtnTraining(nullptr); });
         trainingButton->setPosition(fromCentre(0, 0));
         trainingButton->setVisible(true);
         auto* menu = lark::Menu::create({trainingButton});
@@ -383,7 +385,8 @@ void GameScene::onKeyReleased(lark::KeyCode key, lark::Event* /*event*/) {
         lark::log("GameScene", "阻擋成功");
         return;
     }
-    menuOnBtnBack(this);
+    if (!closeTopDialog(this))
+        menuOnBtnBack(this);
 }
 
 void GameScene::menuOnBtnVideoAds(lark::Ref* /*sender*/) {

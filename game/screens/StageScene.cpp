@@ -17,6 +17,7 @@
 #include "game/record/GameData.h"
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
@@ -260,6 +261,6 @@ void StageScene::onExit() {
 }
 
 void StageScene::onKeyReleased(lark::KeyCode key, lark::Event* /*event*/) {
-    if (key == lark::KeyCode::Back)
+    if (key == lark::KeyCode::Back && !closeTopDialog(this))
         menuToZoneScene(nullptr);
 }

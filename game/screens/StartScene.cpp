@@ -13,6 +13,7 @@
 #include "game/dialogs/SettingLayer.h"
 #include "game/record/GameData.h"
 #include "game/record/Language.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
@@ -177,8 +178,9 @@ void StartScene::buildDialogs() {
 }
 
 void StartScene::onKeyReleased(lark::KeyCode key, lark::Event* /*event*/) {
-    // Ends the app at once; the frame loop returns and the process exits with status 0.
-    if (key == lark::KeyCode::Back)
+    // With no dialog open, ends the app at once; the frame loop returns and the process exits
+    // with status 0.
+    if (key == lark::KeyCode::Back && !closeTopDialog(this))
         lark::Director::getInstance()->end();
 }
 
