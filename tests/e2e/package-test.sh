@@ -59,8 +59,8 @@ if [ -L "$font" ]; then
 fi
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-wanted=(libsdl2-mixer-2.0-0 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fontconfig
-  fonts-wqy-microhei fonts-dejavu-core)
+wanted=(libsdl2-mixer-2.0-0 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-wqy-microhei
+  fonts-dejavu-core)
 [ -n "$with_host" ] && wanted+=(default-jre-headless)
 for package in "${wanted[@]}"; do
   grep -qE "(^|[ ,|])$package( |,|$)" <<<"$depends" || fail "no dependency on $package: $depends"
