@@ -20,6 +20,7 @@
 #include "game/dialogs/RateLayer.h"
 #include "game/play/SpriteCube.h"
 #include "game/play/Voices.h"
+#include "game/play/WinHighlight.h"
 #include "game/record/GameData.h"
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
@@ -296,6 +297,8 @@ SpriteCube* GameScene::createCube(const std::string& name, int x, int y, int z, 
 
 void GameScene::gameStatusResult() {
     GameData* data = GameData::getInstance();
+    // The finished figure has had its moment; the dialog covers the board now.
+    WinHighlight::removeFrom(*this);
     lark::log("GameScene", "過關囉");
     lark::Audio::getInstance().pauseBackgroundMusic();
     lark::Audio::getInstance().playEffect("sound/ResultLayer.wav", false, 1.0f, 0.0f, 1.0f);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/Action.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Menu.h"
@@ -398,6 +399,33 @@ TEST_F(MenuTest, ButtonHiddenOrDisabledDuringAPressDoesNotFire) {
         tap(410, 610);
         EXPECT_EQ(fired_, 1) << c.name;
     }
+}
+
+// A button dimmed or faded shows every one of its pictures so: the one shown now, the pressed
+// one and one given later.
+TEST_F(MenuTest, AButtonsOpacityReachesEachOfItsPictures) {
+    larktest::writePngHeader(assets() / "btnOther.png", 100, 60);
+    const auto drawnAlpha = [this](const std::string& picture) {
+        for (const auto& draw : renderer().lastFrame()) {
+            if (renderer().pathOf(draw.texture).ends_with(picture))
+                return static_cast<int>(draw.quad.color.a);
+        }
+        return -1;
+    };
+    item_->setOpacity(90);
+    runFrames(1);
+    EXPECT_EQ(drawnAlpha("btn.png"), 90);
+    touchDown(210, 310);
+    runFrames(1);
+    EXPECT_EQ(drawnAlpha("btnDown.png"), 90);
+    touchUp(210, 310);
+    item_->setNormalImage("btnOther.png");
+    runFrames(1);
+    EXPECT_EQ(drawnAlpha("btnOther.png"), 90);
+    item_->runAction(FadeIn::create(0.2));
+    runSeconds(0.3);
+    EXPECT_EQ(drawnAlpha("btnOther.png"), 255);
+    EXPECT_EQ(item_->getOpacity(), 255);
 }
 
 /// A dialog that counts the lives of its kind.
