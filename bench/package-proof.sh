@@ -67,6 +67,7 @@ base="$work/base"
 root="$work/root"
 cleanup() {
   remove_tree "$base"
+  [ -z "${baseline_data:-}" ] || rm -rf "$baseline_data"
   if [ "$keep" = 1 ]; then
     ! mountpoint -q "$root/proc" || umount "$root/proc"
   else
@@ -142,11 +143,21 @@ for i in $(seq 1 "$runs"); do
 done
 chroot_ms="$(printf '%s\n' "${times[@]}" | median)"
 
-declare -A first_ms median_ms window_ms cleared
+# The build's own program, started outside the chroot between the installed one's starts, is
+# the baseline on a machine whose load moves.
+declare -A built=([larkspan]="$build/app/larkspan" [larkspan-host]="$build/host/larkspan-host")
+baseline_data="$(mktemp -d)"
+declare -A first_ms median_ms outside_ms window_ms cleared
 for program in larkspan larkspan-host; do
   user="${program//-/}"
   times=()
+  outside=()
   for i in $(seq 1 "$runs"); do
+    started="$(now_ms)"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${built[$program]}" --headless --stage 1:1 \
+      --frames 3 --data-dir "$baseline_data/$program" >/dev/null 2>&1 ||
+      fail "the build's $program exited with $?"
+    outside+=($(( $(now_ms) - started )))
     events="/tmp/$program-start-$i.jsonl"
     started="$(now_ms)"
     as_player "$user" "/usr/games/$program" --headless --stage 1:1 --frames 3 --events "$events" \
@@ -173,6 +184,7 @@ for program in larkspan larkspan-host; do
     fail "$program has no sound: $(grep 'no sound device' "$work/$program-window.out")"
   first_ms[$program]="${times[0]}"
   median_ms[$program]="$(printf '%s\n' "${times[@]}" | median)"
+  outside_ms[$program]="$(printf '%s\n' "${outside[@]}" | median)"
 
   cp "$work/clear-1-1.txt" "$root/tmp/clear-1-1.txt"
   events="/tmp/$program-clear.jsonl"
@@ -204,7 +216,8 @@ Debian package proof (bookworm, debootstrap --variant=minbase from $mirror)
                     ${download:-?} to download, ${disk:-?} on disk
   start, --headless --stage 1:1 --frames 3, median of ${runs} (first):
                     larkspan ${median_ms[larkspan]} ms (${first_ms[larkspan]} ms), larkspan-host ${median_ms[larkspan-host]} ms (${first_ms[larkspan-host]} ms)
-                    (entering the chroot alone: ${chroot_ms} ms)
+                    (entering the chroot alone: ${chroot_ms} ms; the build's own programs outside
+                    it, between those starts: larkspan ${outside_ms[larkspan]} ms, larkspan-host ${outside_ms[larkspan-host]} ms)
   start in a window with sound (dummy drivers, one run):
                     larkspan ${window_ms[larkspan]} ms, larkspan-host ${window_ms[larkspan-host]} ms
   stage 1:1 by the bot's script: larkspan ${cleared[larkspan]}; larkspan-host ${cleared[larkspan-host]}
