@@ -13,6 +13,7 @@
 #include "game/dialogs/SettingLayer.h"
 #include "game/record/GameData.h"
 #include "game/record/Language.h"
+#include "game/record/StoreNotices.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
@@ -193,6 +194,8 @@ void StartScene::refreshLanguage() {
 }
 
 void StartScene::menuToZoneScene(lark::Ref* /*sender*/) {
+    if (!recordReadOrSaySo())
+        return;
     GameData* data = GameData::getInstance();
     lark::Audio::getInstance().playEffect(
         data->language == "CN" ? "sound/StartCN.wav" : "sound/StartTW.wav", false, 1.0f, 0.0f,
@@ -204,7 +207,8 @@ void StartScene::menuToZoneScene(lark::Ref* /*sender*/) {
 }
 
 void StartScene::menuOnBtnSetting(lark::Ref* /*sender*/) {
-    if (settingLayer != nullptr)
+    // Its switches and language are the record's.
+    if (settingLayer != nullptr && recordReadOrSaySo())
         settingLayer->setMyVisible();
 }
 
