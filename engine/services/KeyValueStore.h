@@ -86,7 +86,8 @@ class KeyValueStore {
     /// refused it for some seconds. Any other failure is told at once.
     bool flush();
     /// The same, waiting up to the busy timeout for a lock and first running the work
-    /// checkAndWrite keeps, and opening a file in use if it now can: for the end of a run.
+    /// checkAndWrite keeps, and opening a file in use if anything waits for it: for the end
+    /// of a run.
     bool flushWaiting();
     /// Tries again what another connection's lock refused, when its interval has passed: a
     /// file in use, kept work, pending writes. Waits a few milliseconds at most; the director

@@ -89,8 +89,12 @@ bool KeyValueStore::flush() {
 bool KeyValueStore::flushWaiting() {
     if (transactionDepth_ > 0)
         return true;
-    if (inUse_)
+    if (inUse_) {
+        // Quitting while the file is in use is no reason to wait for it.
+        if (pending_.empty() && kept_.empty())
+            return true;
         settle(openStoreFile(path_, busyTimeoutMs_));
+    }
     if (db_ == nullptr)
         return flush();
     runKept(true);

@@ -156,6 +156,22 @@ TEST_F(StoreContentionTest, AFileInUseAtTheOpenIsNeverReadAsBlankAndOpensOnALate
     }
 }
 
+TEST_F(StoreContentionTest, TheEndOfARunOpensAFileInUseOnlyForWhatWaitsForIt) {
+    larktest::writeGoodStore(dir_.path());
+    larktest::StoreLockHolder lock(dir_.path(), Mode::WalExclusive);
+    ASSERT_TRUE(lock.holding());
+    store().setBusyTimeout(50);
+    EXPECT_FALSE(store().open(dir_.path().string()));
+    lock.release();
+    // Nothing to save: quitting does not wait for the file.
+    EXPECT_TRUE(store().flushWaiting());
+    EXPECT_TRUE(store().isInUse());
+    store().addToIntegerForKey("iUserCoin", 5, 300, 0, INT_MAX);
+    EXPECT_TRUE(store().flushWaiting());
+    EXPECT_TRUE(store().isOpen());
+    EXPECT_EQ(larktest::storedInteger(dir_.path(), "iUserCoin", -1), 950);
+}
+
 TEST_F(StoreContentionTest, AWriteALockRefusesIsKeptTriedLaterAndToldOnlyOnceItLasts) {
     ASSERT_TRUE(store().open(dir_.path().string()));
     OtherConnection other(file());
