@@ -32,6 +32,18 @@ void show(const std::function<lark::Scene*()>& build) {
         director->replaceScene(build());
 }
 
+/// The record has just been read after another program let it go: the game starts over from
+/// it, in its language and with its sound switches, where it was asked to start.
+void goOnWithTheRecord(const std::optional<StagePick>& pick) {
+    GameData::getInstance()->language = readStoredLanguage();
+    applyStoredSoundSwitches();
+    if (pick) {
+        show([pick] { return createGameSceneAt(pick->zone, pick->stage); });
+    } else {
+        show(createTitleScene);
+    }
+}
+
 }  // namespace
 
 lark::Scene* createGameSceneAt(int zone, int stage) {
@@ -111,22 +123,6 @@ void openFreeCoins(lark::Node* panel, int z) {
         panel->addChild(dialog, z);
     }
 }
-
-namespace {
-
-/// The record has just been read after another program let it go: the game starts over from
-/// it, in its language and with its sound switches, where it was asked to start.
-void goOnWithTheRecord(const std::optional<StagePick>& pick) {
-    GameData::getInstance()->language = readStoredLanguage();
-    applyStoredSoundSwitches();
-    if (pick) {
-        show([pick] { return createGameSceneAt(pick->zone, pick->stage); });
-    } else {
-        show(createTitleScene);
-    }
-}
-
-}  // namespace
 
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments) {
     const auto pick = readStartOptions(arguments);
