@@ -207,10 +207,12 @@ void FreeCoinLayer::menuOnBtnClose(lark::Ref* /*sender*/) {
             claim.installed.emplace_back(title);
     }
     const std::string language = GameData::getInstance()->language;
-    for (const PaidReward& reward : settleFreeCoins(claim, now, calendar())) {
-        if (const auto message = rewardMessage(reward, language))
-            lark::showMessageBox(message->text, message->title);
-    }
+    settleFreeCoins(claim, now, calendar(), [language](const std::vector<PaidReward>& paid) {
+        for (const PaidReward& reward : paid) {
+            if (const auto message = rewardMessage(reward, language))
+                lark::showMessageBox(message->text, message->title);
+        }
+    });
     if (g_open == this)
         g_open = nullptr;
     removeFromParentAndCleanup(true);

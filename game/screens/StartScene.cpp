@@ -13,6 +13,7 @@
 #include "game/dialogs/SettingLayer.h"
 #include "game/record/GameData.h"
 #include "game/record/Language.h"
+#include "game/record/StoreNotices.h"
 #include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
@@ -195,6 +196,8 @@ void StartScene::refreshLanguage() {
 }
 
 void StartScene::menuToZoneScene(lark::Ref* /*sender*/) {
+    if (!recordReadOrSaySo())
+        return;
     GameData* data = GameData::getInstance();
     lark::Audio::getInstance().playEffect(
         data->language == "CN" ? "sound/StartCN.wav" : "sound/StartTW.wav", false, 1.0f, 0.0f,
@@ -206,7 +209,8 @@ void StartScene::menuToZoneScene(lark::Ref* /*sender*/) {
 }
 
 void StartScene::menuOnBtnSetting(lark::Ref* /*sender*/) {
-    if (settingLayer != nullptr)
+    // Its switches and language are the record's.
+    if (settingLayer != nullptr && recordReadOrSaySo())
         settingLayer->setMyVisible();
 }
 
