@@ -223,7 +223,7 @@ Canvas settingsScreen(std::string_view lang) {
 Canvas shopScreen(std::string_view lang) {
     Canvas c = zoneScreen(lang);
     place(c, "images/ShopPage" + std::string(lang) + ".png", 0, 0);
-    place(c, "images/CloseBtn" + std::string(lang) + ".png", 314, 478);
+    place(c, "images/CloseBtn" + std::string(lang) + ".png", 0, -522);
     const char* packs[] = {"300", "945", "1725", "3750", "13500", "60000"};
     for (int i = 0; i < 6; ++i) {
         place(c, std::string("images/Coin") + packs[i] + "Btn.png", 0, 362 - 149.f * i);

@@ -77,4 +77,37 @@ TEST(PictureLayout, EachZoneButtonKeepsItsProgressPlateClearOfItsNameWindowAndSt
     }
 }
 
+bool isWhiteInk(Rgba p) {
+    return p.a >= 200 && p.r >= 235 && p.g >= 235 && p.b >= 235;
+}
+
+/// The longest unbroken upright stroke of white letter ink in columns [fromX, toX): as tall
+/// as the letters' stems, which a cross's slanted strokes and small words never are.
+int longestStroke(const Canvas& picture, int fromX, int toX) {
+    int longest = 0;
+    for (int x = fromX; x < std::min(toX, picture.width()); ++x) {
+        int run = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            run = isWhiteInk(picture.at(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+TEST(PictureLayout, TheShopsCloseWordIsAsLargeAsItsPacksAmounts) {
+    // The amount of the smallest pack, between its coins and its "+".
+    const auto pack = shipped("images/Coin300Btn.png");
+    ASSERT_TRUE(pack.has_value());
+    const int amount = longestStroke(*pack, 200, 420);
+    ASSERT_GT(amount, 30);
+    for (const char* language : {"TW", "CN", "EN"}) {
+        const std::string name = std::string("images/CloseBtn") + language + ".png";
+        const auto close = shipped(name);
+        ASSERT_TRUE(close.has_value()) << name;
+        const int word = longestStroke(*close, 0, close->width());
+        EXPECT_GE(word * 20, amount * 19) << name << ": " << word << " against " << amount;
+    }
+}
+
 }  // namespace
