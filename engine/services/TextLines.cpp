@@ -94,15 +94,21 @@ class Wrapper {
     Wrapper(std::string_view text, float width, const LineWidth& widthOf)
         : text_(text), width_(width), widthOf_(widthOf) {}
 
-    void wrap(std::size_t begin, std::size_t end, std::vector<Line>& out) {
+    /// Appends the paragraph's lines to `out` until it holds `limit`.
+    void wrap(std::size_t begin, std::size_t end, std::size_t limit, std::vector<Line>& out) {
         chars_ = charactersOf(text_, begin, end);
         end_ = end;
         if (width_ <= 0 || chars_.empty()) {
             out.push_back({begin, end, end});
             return;
         }
+        breaks_.clear();
+        for (std::size_t at = 1; at <= chars_.size(); ++at) {
+            if (at == chars_.size() || breaksBetween(chars_[at - 1].value, chars_[at].value))
+                breaks_.push_back(at);
+        }
         std::size_t start = 0;
-        while (start < chars_.size()) {
+        while (start < chars_.size() && out.size() < limit) {
             const std::size_t next = lineEnd(start);
             out.push_back({byteAt(start), byteAt(trimmed(start, next)), end});
             start = next;
@@ -153,29 +159,44 @@ class Wrapper {
         return widthOf_(text_.substr(from, byteAt(end) - from)) <= width_ + kSlack;
     }
 
+    /// The last of `count` candidates for which `fits` holds, the first one holding: ahead
+    /// in doubling steps, then halving back, so a line costs a few measures, not one a
+    /// character (widths grow with the text).
+    template <class Fits>
+    static std::size_t lastFitting(std::size_t first, std::size_t count, const Fits& fits) {
+        std::size_t low = first, high = first + 1, step = 1;
+        while (high < count && fits(high)) {
+            low = high;
+            step *= 2;
+            high = low + step;
+        }
+        high = std::min(high, count);
+        while (high - low > 1) {
+            const std::size_t middle = low + (high - low) / 2;
+            (fits(middle) ? low : high) = middle;
+        }
+        return low;
+    }
+
     /// Where the line that starts at `start` ends: its last break that fits, else as many
     /// characters of its first word as fit (one at least).
     std::size_t lineEnd(std::size_t start) const {
-        std::size_t best = start;
-        for (std::size_t at = start + 1; at <= chars_.size(); ++at) {
-            if (at < chars_.size() && !breaksBetween(chars_[at - 1].value, chars_[at].value))
-                continue;
-            if (!fits(start, trimmed(start, at)))
-                break;
-            best = at;
-        }
-        if (best > start)
-            return best;
-        std::size_t inside = start + 1;
-        while (inside < chars_.size() && fits(start, inside + 1))
-            ++inside;
-        return inside;
+        const auto first = static_cast<std::size_t>(
+            std::upper_bound(breaks_.begin(), breaks_.end(), start) - breaks_.begin());
+        const auto breakFits = [&](std::size_t i) {
+            return fits(start, trimmed(start, breaks_[i]));
+        };
+        if (first < breaks_.size() && breakFits(first))
+            return breaks_[lastFitting(first, breaks_.size(), breakFits)];
+        return lastFitting(start + 1, chars_.size() + 1,
+                           [&](std::size_t end) { return fits(start, end); });
     }
 
     std::string_view text_;
     float width_;
     const LineWidth& widthOf_;
     std::vector<Character> chars_;
+    std::vector<std::size_t> breaks_;  // where the paragraph's lines may end, in order
     std::size_t end_ = 0;
 };
 
@@ -198,12 +219,15 @@ bool isWideCharacter(char32_t c) {
 std::vector<std::string> breakLines(std::string_view text, float width, int maxLines,
                                     const LineWidth& widthOf) {
     Wrapper wrapper(text, width, widthOf);
+    // One line past the last one kept tells that the text is cut; the rest is never laid out.
+    const std::size_t limit =
+        maxLines > 0 ? static_cast<std::size_t>(maxLines) + 1 : std::string_view::npos;
     std::vector<Line> lines;
     std::size_t begin = 0;
-    while (true) {
+    while (lines.size() < limit) {
         const std::size_t stop = std::min(text.find('\n', begin), text.size());
         const bool carriage = stop > begin && text[stop - 1] == '\r';
-        wrapper.wrap(begin, carriage ? stop - 1 : stop, lines);
+        wrapper.wrap(begin, carriage ? stop - 1 : stop, limit, lines);
         if (stop == text.size())
             break;
         begin = stop + 1;
