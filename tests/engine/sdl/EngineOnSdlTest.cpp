@@ -138,6 +138,9 @@ TEST_F(EngineOnSdl, MessageBoxesInkOnlyInsideTheirPanelsInEveryScript) {
          "Message"},
         {"存檔已損壞，已重新開始。舊存檔移至：" + path, "訊息"},
         {"分享游戏给朋友, 恭喜获得50金币", "讯息"},
+        {"This computer has no store:\ncoin packs are free here.\n這台電腦沒有商店，金幣包免費。\n"
+         "这台电脑没有商店，金币包免费。",
+         "Desktop 桌面版"},
         {endless, "A title long enough to take two lines of the panel, or more"},
     };
     for (const auto& [text, title] : boxes) {

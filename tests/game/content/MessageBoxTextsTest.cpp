@@ -18,8 +18,11 @@ class MessageBoxTextsTest : public larktest::SceneTest {};
 TEST_F(MessageBoxTextsTest, EveryBoxFitsItsPanelAndThePanelTheWindowInEveryLanguage) {
     const lark::Rect window{{0, 0}, {720, 1136}};
     for (const std::string_view language : larktest::kLanguages) {
-        const std::vector<BoxText> boxes = larktest::messageBoxTexts(language);
+        std::vector<BoxText> boxes = larktest::messageBoxTexts(language);
         EXPECT_GT(boxes.size(), 20u) << language;
+        const std::vector<BoxText> host = larktest::hostMessageBoxTexts();
+        EXPECT_GE(host.size(), 3u);
+        boxes.insert(boxes.end(), host.begin(), host.end());
         for (const BoxText& box : boxes) {
             lark::showMessageBox(box.text, box.title);
             runFrames(1);

@@ -1,7 +1,11 @@
 #include "tests/game/content/ShownTexts.h"
 
 #include <climits>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <regex>
+#include <sstream>
 
 namespace larktest {
 
@@ -18,6 +22,25 @@ constexpr std::string_view kErrorTexts[] = {
     "記錄與取得關卡不同", "關卡的方塊、目標或提示超過99個", "logicMap出現不合的編號",
     "取得玩家關卡錯誤",   "ZoneScene從csv取得題目資料錯誤", "StageScene從csv取得題目資料錯誤",
 };
+
+/// The text of a Java string expression of literals joined with "+".
+std::string javaString(const std::string& expression) {
+    static const std::regex kLiteral(R"re("((?:[^"\\]|\\.)*)")re");
+    std::string out;
+    for (auto it = std::sregex_iterator(expression.begin(), expression.end(), kLiteral);
+         it != std::sregex_iterator(); ++it) {
+        const std::string literal = (*it)[1];
+        for (std::size_t i = 0; i < literal.size(); ++i) {
+            if (literal[i] == '\\' && i + 1 < literal.size()) {
+                const char escaped = literal[++i];
+                out += escaped == 'n' ? '\n' : escaped;
+            } else {
+                out += literal[i];
+            }
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -37,6 +60,26 @@ std::vector<BoxText> messageBoxTexts(std::string_view language) {
     add(out, notEnoughCoinsMessage(language));
     for (const std::string_view text : kErrorTexts)
         out.push_back({std::string(text), "錯誤"});
+    return out;
+}
+
+std::vector<BoxText> hostMessageBoxTexts() {
+    std::ifstream file(LARKSPAN_SOURCE_DIR "/host/src/org/larkspan/cube/HostTexts.java");
+    std::stringstream java;
+    java << file.rdbuf();
+    const std::string source = java.str();
+    static const std::regex kConstant(R"(static final String (\w+) = ([^;]*);)");
+    std::map<std::string, std::string> texts;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), kConstant);
+         it != std::sregex_iterator(); ++it) {
+        texts[(*it)[1]] = javaString((*it)[2]);
+    }
+    const std::string title = texts["TITLE"];
+    std::vector<BoxText> out;
+    for (const auto& [name, text] : texts) {
+        if (name != "TITLE")
+            out.push_back({text, title});
+    }
     return out;
 }
 

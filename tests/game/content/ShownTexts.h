@@ -19,6 +19,10 @@ inline constexpr std::string_view kLanguages[] = {"TW", "CN", "EN"};
 /// error boxes of the code, which are the same in every language.
 std::vector<BoxText> messageBoxTexts(std::string_view language);
 
+/// The boxes the desktop host opens, read from its source: the same in every language, as
+/// each holds its English and both Chinese texts, and titled alike.
+std::vector<BoxText> hostMessageBoxTexts();
+
 /// Every text of a label that follows the language.
 std::vector<std::string> labelTexts(std::string_view language);
 

@@ -148,7 +148,14 @@ std::vector<std::string> everyTextIn(std::string_view language) {
 
 TEST(TextsTest, EachLanguageHasOneWordForTheCoins) {
     int english = 0;
-    for (const std::string& text : everyTextIn("EN")) {
+    std::vector<std::string> shownInEnglish = everyTextIn("EN");
+    // The host's own boxes say everything in English and both Chinese at once.
+    for (const BoxText& box : larktest::hostMessageBoxTexts()) {
+        EXPECT_NE(box.text.find("\n"), std::string::npos) << box.text;
+        shownInEnglish.push_back(box.text);
+        shownInEnglish.push_back(box.title);
+    }
+    for (const std::string& text : shownInEnglish) {
         EXPECT_EQ(lowered(text).find("gold"), std::string::npos) << text;
         english += lowered(text).find("coins") != std::string::npos ? 1 : 0;
     }
