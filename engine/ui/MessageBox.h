@@ -22,7 +22,10 @@ void showMessageBox(const std::string& text, const std::string& title);
 /// The running director's boxes, installed as its overlay on first use.
 MessageBoxQueue& messageBoxes();
 
-/// One box on screen: a dimmed backdrop, a panel, the title, the text and an OK button.
+class Label;
+
+/// One box on screen: a dimmed backdrop, a panel, the title, the text and an OK button. The
+/// panel grows with its wrapped text and keeps inside the window, cutting what cannot fit.
 class MessageBox : public Node {
   public:
     static MessageBox* create(const std::string& text, const std::string& title);
@@ -31,6 +34,9 @@ class MessageBox : public Node {
     /// The button's centre in design space.
     Vec2 getButtonCenter() const;
     bool isButtonAt(Vec2 point) const;
+    Node* getPanel() const { return panel_; }
+    Label* getTitleLabel() const { return titleLabel_; }
+    Label* getTextLabel() const { return textLabel_; }
 
   protected:
     MessageBox() = default;
@@ -39,6 +45,9 @@ class MessageBox : public Node {
     void build();
     std::string text_;
     std::string title_;
+    Node* panel_ = nullptr;
+    Label* titleLabel_ = nullptr;
+    Label* textLabel_ = nullptr;
     Node* button_ = nullptr;
 };
 

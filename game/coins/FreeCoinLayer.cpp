@@ -24,6 +24,9 @@ namespace {
 FreeCoinLayer* g_open = nullptr;
 
 constexpr const char* kShareFolder = "images/FreeCoinLayer/Share/";
+/// A row's label keeps to the pill its picture leaves for it.
+constexpr float kRowLabelWidth = 156;
+constexpr float kSmallestRowLabelSize = 20;
 
 /// The install rows from the top: the picture's title, which names the host methods and
 /// the record's mark.
@@ -105,6 +108,7 @@ void FreeCoinLayer::InitLayer() {
     }
     for (int r = 0; r < kRows; ++r) {
         auto* label = lark::Label::createWithSystemFont("", "", 30);
+        label->setMaxWidth(kRowLabelWidth, kSmallestRowLabelSize);
         label->setPosition(fromCentre(165, static_cast<float>(370 - 114 * r)));
         label->setTextColor({0, 0, 0});
         label->setVisible(true);

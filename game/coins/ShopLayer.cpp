@@ -54,8 +54,9 @@ void ShopLayer::LayerInit() {
     addChild(loadingLabel, 2);
 
     const std::string close = "images/CloseBtn" + language + ".png";
+    // Under the page, where its word has room to be read.
     auto* closeButton =
-        buttonAt(314, 478, close, close, "", handlerOf(this, &ShopLayer::menuCloseCallback));
+        buttonAt(0, -522, close, close, "", handlerOf(this, &ShopLayer::menuCloseCallback));
 
     struct Pack {
         const char* picture;

@@ -44,7 +44,7 @@ struct RowWords {
 constexpr std::array<std::array<RowWords, 2>, 3> kLikeAndShareWords = {{
     {{{"按讚", "粉絲團按讚, 恭喜獲得150金幣"}, {"每日分享", "分享遊戲給朋友, 恭喜獲得50金幣"}}},
     {{{"按赞", "粉丝团按赞, 恭喜获得150金币"}, {"每日分享", "分享游戏给朋友, 恭喜获得50金币"}}},
-    {{{"Like", "Like our fan club and receive 150 gold"},
+    {{{"Like", "Like our fan club and receive 150 coins"},
       {"Share", "You have received 50 coins for share on Facebook"}}},
 }};
 

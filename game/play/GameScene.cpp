@@ -27,6 +27,7 @@
 #include "game/rules/StageReader.h"
 #include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
+#include "game/widgets/PictureLabels.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
 #include "game/widgets/SoundSwitches.h"
@@ -125,8 +126,7 @@ void GameScene::buildLabelsAndPictures() {
     stageTitleLabel->setAnchorPoint({0, 0.5f});
     stageTitleLabel->setPosition(fromCentre(-235, 525));
     addChild(stageTitleLabel, 2);
-    coinLabel = lark::Label::createWithSystemFont("0", "", 40);
-    coinLabel->setPosition(fromCentre(49, -421));
+    coinLabel = coinLabelAt(47, -420);  // on the coins button
     coinLabel->setString(Convert2String(data->getUserCoin()));
     addChild(coinLabel, 2);
 

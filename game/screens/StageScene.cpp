@@ -19,6 +19,7 @@
 #include "game/rules/Convert.h"
 #include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
+#include "game/widgets/PictureLabels.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
 
@@ -38,6 +39,8 @@ constexpr lark::Vec2 kClearedMarkAt{53, 30};
 /// A locked stage's shake: degrees each way, and the steps' seconds (0.3 s in all).
 constexpr float kShakeDegrees = 6;
 constexpr double kShakeStep = 0.05;
+/// The coins button, from the centre; its label is written on it.
+constexpr float kCoinsDx = 208, kCoinsDy = 522;
 
 void playStageSound() {
     lark::Audio::getInstance().playEffect("sound/BtnStage.wav", false, 1.0f, 0.0f, 1.0f);
@@ -86,8 +89,7 @@ bool StageScene::init() {
         background->setPosition(fromCentre(0, 0));
         addChild(background, 0);
     }
-    coinLabel = lark::Label::createWithSystemFont("0", "", 40);
-    coinLabel->setPosition(fromCentre(210, 521));
+    coinLabel = coinLabelAt(kCoinsDx, kCoinsDy);
     addChild(coinLabel, 3);
     coinLabel->setString(Convert2String(data->getUserCoin()));
     data->addCoinObserver(this);
@@ -115,7 +117,7 @@ int StageScene::progress() const {
 void StageScene::buildButtons() {
     auto* back = buttonAt(-310, 525, "images/BackBtn.png", "images/BackBtn.png", "",
                           handlerOf(this, &StageScene::menuToZoneScene));
-    auto* shop = buttonAt(208, 522, "images/MoneyBG.png", "images/MoneyBG.png", "",
+    auto* shop = buttonAt(kCoinsDx, kCoinsDy, "images/MoneyBG.png", "images/MoneyBG.png", "",
                           handlerOf(this, &StageScene::menuOnBtnShopDlg));
     leftArrow_ = buttonAt(-90, -175, "images/PageLeftBtn.png", "images/PageLeftBtnPressed.png", "",
                           handlerOf(this, &StageScene::menuOnBtnLeftPage));

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/content/AssetList.h"
+#include "game/content/PictureLayout.h"
 #include "game/play/Hints.h"
 #include "game/rules/CubeShapes.h"
 #include "tools/assetgen/Pictures.h"
@@ -139,8 +140,10 @@ Canvas zoneScreen(std::string_view lang) {
         const float y = 328 - 220.f * (n - 1);
         place(c, "images/ZoneBtn" + std::to_string(n) + l + ".png", 15, y);
         place(c, "images/ZoneChar" + std::to_string(n) + ".png", -178, y);
-        // The label's text is aligned left and top in its own box, which centres on its place.
-        caption(c, progress[n - 1], 30, y - 38, 35);
+        // The progress label centres on its plate.
+        const pictures::Box& plate = pictures::kZoneProgressPlate;
+        caption(c, progress[n - 1], 15 + plate.centreX() - pictures::kZonePicture.width / 2,
+                y + pictures::kZonePicture.height / 2 - plate.centreY(), 35);
     }
     return c;
 }
@@ -220,7 +223,7 @@ Canvas settingsScreen(std::string_view lang) {
 Canvas shopScreen(std::string_view lang) {
     Canvas c = zoneScreen(lang);
     place(c, "images/ShopPage" + std::string(lang) + ".png", 0, 0);
-    place(c, "images/CloseBtn" + std::string(lang) + ".png", 314, 478);
+    place(c, "images/CloseBtn" + std::string(lang) + ".png", 0, -522);
     const char* packs[] = {"300", "945", "1725", "3750", "13500", "60000"};
     for (int i = 0; i < 6; ++i) {
         place(c, std::string("images/Coin") + packs[i] + "Btn.png", 0, 362 - 149.f * i);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/content/AssetList.h"
+#include "game/content/PictureLayout.h"
 #include "game/rules/CubeShapes.h"
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Pictures.h"
@@ -71,13 +72,15 @@ Canvas videoButton() {
     return c;
 }
 
+// The balance is written on the band between the coin and the "+".
 Canvas moneyBox() {
-    Canvas c(240, 72);
+    using namespace pictures;
+    Canvas c(static_cast<int>(kMoneyPicture.width), static_cast<int>(kMoneyPicture.height));
     c.fill(roundRect(2, 4, 236, 64, 32), kInk);
     c.fill(roundRect(6, 8, 228, 56, 28), vertical(Rgba{74, 64, 120}, Rgba{52, 44, 92}, 8, 64));
-    drawCoin(c, 36, 36, 26);
-    glossyDisc(c, 206, 37, 24, kLeaf);
-    drawIcon(c, Icon::Plus, 206, 35, 26);
+    drawCoin(c, kMoneyCoin.cx, kMoneyCoin.cy, kMoneyCoin.r);
+    glossyDisc(c, kMoneyPlus.cx, kMoneyPlus.cy, kMoneyPlus.r, kLeaf);
+    drawIcon(c, Icon::Plus, kMoneyPlus.cx, kMoneyPlus.cy - 2, 26);
     return c;
 }
 
