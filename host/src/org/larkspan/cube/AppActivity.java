@@ -7,8 +7,9 @@ import java.util.concurrent.locks.ReentrantReadWriteLock;
 
 /**
  * The desktop build of the game's host activity. Ads, purchases, sharing and store pages
- * are sandboxed: every call is recorded on the console, nothing goes to the network, and
- * purchases and rewarded videos answer from worker threads, as the phone's services do.
+ * are sandboxed: every call is recorded (and printed on the console with --verbose), nothing
+ * goes to the network, and purchases and rewarded videos answer from worker threads, as the
+ * phone's services do.
  */
 public class AppActivity {
     private static volatile HostOptions options = new HostOptions();
@@ -46,7 +47,7 @@ public class AppActivity {
         } finally {
             stopCallbacks();
             int open = unconfirmedPurchases();
-            if (open > 0) {
+            if (open > 0 && options.verbose) {
                 // A real store would deliver these again at the next start.
                 System.err.println("I/host: " + open + " purchase(s) never confirmed as saved");
             }
@@ -166,7 +167,7 @@ public class AppActivity {
         synchronized (calls) {
             calls.add(method);
         }
-        System.err.println("I/host: " + method);
+        if (options.verbose) System.err.println("I/host: " + method);
     }
 
     private static int installed(String title) {
