@@ -1,5 +1,6 @@
 #include "engine/ui/MessageBox.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Director.h"
@@ -17,6 +18,11 @@ void pictureChanged() {
 }
 constexpr Size kPanel{600, 360};
 constexpr Size kButton{220, 80};
+
+/// The keys that answer a box as its OK button does.
+bool answersTheBox(KeyCode key) {
+    return key == KeyCode::Enter || key == KeyCode::Space || key == KeyCode::Back;
+}
 }  // namespace
 
 void showMessageBox(const std::string& text, const std::string& title) {
@@ -103,6 +109,7 @@ void MessageBoxQueue::dismiss() {
     pictureChanged();
     touchId_ = -1;
     pressedOnButton_ = false;
+    answerKey_.reset();  // a key pressed on this box does not close the next
     EventLog::getInstance().write("message_box_closed");
     openNext();
 }
@@ -132,6 +139,24 @@ bool MessageBoxQueue::handleTouch(const InputEvent& event) {
     return true;
 }
 
+bool MessageBoxQueue::handleKey(KeyCode key, bool pressed) {
+    if (pressed) {
+        if (current_ == nullptr)
+            return false;
+        if (std::find(keysHeld_.begin(), keysHeld_.end(), key) == keysHeld_.end())
+            keysHeld_.push_back(key);
+        if (answersTheBox(key))
+            answerKey_ = key;
+        return true;
+    }
+    // Closed on the release, as the button is: the scene beneath never sees either half.
+    const bool heldHere = std::erase(keysHeld_, key) > 0;
+    const bool shown = current_ != nullptr;
+    if (shown && answerKey_ == key)
+        dismiss();
+    return heldHere || shown;
+}
+
 void MessageBoxQueue::visit(Renderer* renderer) {
     if (current_ != nullptr)
         current_->visit(renderer, {});
@@ -145,6 +170,9 @@ void MessageBoxQueue::clear() {
     }
     current_ = nullptr;
     touchId_ = -1;
+    pressedOnButton_ = false;
+    keysHeld_.clear();
+    answerKey_.reset();
 }
 
 }  // namespace lark

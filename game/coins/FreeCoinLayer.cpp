@@ -14,6 +14,7 @@
 #include "game/content/Texts.h"
 #include "game/record/FreeCoins.h"
 #include "game/record/GameData.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
@@ -117,6 +118,8 @@ void FreeCoinLayer::InitLayer() {
     addChild(menu, 1);
     // The menu takes one finger at a time; a second one on the dialog stays here too.
     takeTouchesOn(backdrop);
+    // Back settles the rewards pressed so far, as the close button does.
+    closeOnBack(this, [this] { menuOnBtnClose(nullptr); });
     RefreshBtnType();
 }
 
@@ -204,10 +207,12 @@ void FreeCoinLayer::menuOnBtnClose(lark::Ref* /*sender*/) {
             claim.installed.emplace_back(title);
     }
     const std::string language = GameData::getInstance()->language;
-    for (const PaidReward& reward : settleFreeCoins(claim, now, calendar())) {
-        if (const auto message = rewardMessage(reward, language))
-            lark::showMessageBox(message->text, message->title);
-    }
+    settleFreeCoins(claim, now, calendar(), [language](const std::vector<PaidReward>& paid) {
+        for (const PaidReward& reward : paid) {
+            if (const auto message = rewardMessage(reward, language))
+                lark::showMessageBox(message->text, message->title);
+        }
+    });
     if (g_open == this)
         g_open = nullptr;
     removeFromParentAndCleanup(true);

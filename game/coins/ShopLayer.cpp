@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "game/record/GameData.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
@@ -83,6 +84,7 @@ void ShopLayer::LayerInit() {
     // A second finger, which the menu does not take while a first one holds a button,
     // must not reach the screen beneath the page either.
     takeTouchesOn(pageButton);
+    closeOnBack(this, [this] { menuCloseCallback(nullptr); });
 }
 
 void ShopLayer::menuAdd300Coin(lark::Ref* /*sender*/) {

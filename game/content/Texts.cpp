@@ -75,6 +75,13 @@ constexpr std::array<std::string_view, 3> kMovedAside = {
     "The saved game was damaged, so a new one was started. The old file was moved to: ",
 };
 
+constexpr std::array<std::string_view, 3> kInUse = {
+    "存檔正被另一個程式使用，等它放開，遊戲就會讀出存檔接著玩。",
+    "存档正被另一个程序使用，等它放开，游戏就会读出存档接着玩。",
+    "The saved game is in use by another program. Once it is free, the game reads it and goes "
+    "on.",
+};
+
 constexpr std::array<std::string_view, 3> kCannotSave = {
     "無法儲存進度，現在的進度可能不會保留。",
     "无法保存进度，现在的进度可能不会保留。",
@@ -160,6 +167,21 @@ std::optional<BoxText> cannotSaveMessage(std::string_view language) {
     if (!index)
         return std::nullopt;
     return BoxText{std::string(kCannotSave[*index]), std::string(kTitles[*index])};
+}
+
+BoxText storeInUseMessage(std::string_view language) {
+    if (const auto index = languageIndex(language))
+        return BoxText{std::string(kInUse[*index]), std::string(kTitles[*index])};
+    BoxText all;
+    for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+        if (i > 0) {
+            all.text += "\n";
+            all.title += " / ";
+        }
+        all.text += kInUse[i];
+        all.title += kTitles[i];
+    }
+    return all;
 }
 
 std::string eventNoticeText(std::string_view language) {

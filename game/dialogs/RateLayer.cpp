@@ -6,6 +6,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/content/Texts.h"
 #include "game/record/GameData.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
@@ -40,6 +41,7 @@ void RateLayer::InitLayer() {
     auto* menu = lark::Menu::create({close, go});
     menu->setPosition(0, 0);
     addChild(menu, 1);
+    closeOnBack(this, [this] { menuOnBtnClose(nullptr); });
     scheduleUpdate();
 }
 

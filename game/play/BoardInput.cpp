@@ -1,6 +1,8 @@
 // The game scene's board input: touches, the right button, the wheel and the keys go into
 // the play state, and what it answers comes back out as sprites, sounds and the win.
 
+#include <algorithm>
+
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/MessageBox.h"
 #include "game/play/CellOutline.h"
 #include "game/play/GameScene.h"
+#include "game/play/WinHighlight.h"
 
 namespace {
 
@@ -118,8 +121,9 @@ void GameScene::onWheel(const lark::Touch& touch) {
         wheelSteps_ = 0;
     focus_ = id;
     focusShown_ = false;
-    // Away from the player turns clockwise, towards anticlockwise; one turn per whole step.
-    wheelSteps_ += touch.getWheelSteps();
+    // Away from the player turns clockwise, towards anticlockwise; one turn per whole step,
+    // and never more than a whole turn for one flick of the wheel.
+    wheelSteps_ = std::clamp(wheelSteps_ + touch.getWheelSteps(), -4.0F, 4.0F);
     while (wheelSteps_ >= 1 || wheelSteps_ <= -1) {
         const int direction = wheelSteps_ > 0 ? 1 : -1;
         wheelSteps_ -= static_cast<float>(direction);
@@ -179,6 +183,7 @@ void GameScene::showMove(const board::MoveResult& result) {
     syncBoard();
     if (!result.wins)
         return;
+    WinHighlight::showOn(*this, play_.targets());
     runAction(
         lark::Sequence::create({lark::DelayTime::create(kWinDelay), lark::CallFunc::create([this] {
                                     // The stage may have been left or reset meanwhile.

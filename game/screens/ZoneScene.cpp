@@ -19,6 +19,7 @@
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
 #include "game/rules/StageReader.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
@@ -146,6 +147,7 @@ void ZoneScene::showNoticeInItsSeason() {
         return;
     noticeButton = buttonAt(0, 0, "images/MsgDlgTW.png", "images/MsgDlgTW.png", "",
                             handlerOf(this, &ZoneScene::menuOnCloseMsgDlg));
+    closeOnBack(noticeButton, [this] { menuOnCloseMsgDlg(nullptr); });
     noticeMenu = lark::Menu::create({noticeButton});
     noticeMenu->setPosition(0, 0);
     addChild(noticeMenu, 3);
@@ -197,6 +199,6 @@ void ZoneScene::menuOnCloseMsgDlg(lark::Ref* /*sender*/) {
 }
 
 void ZoneScene::onKeyReleased(lark::KeyCode key, lark::Event* /*event*/) {
-    if (key == lark::KeyCode::Back)
+    if (key == lark::KeyCode::Back && !closeTopDialog(this))
         menuToStartScene(nullptr);
 }

@@ -45,15 +45,47 @@ std::size_t drawnAt(const std::string& dump, int tag) {
     return dump.find("\"class\":\"SpriteCube\",\"tag\":" + std::to_string(tag) + ",");
 }
 
+// The stage the script plays (a header row and twelve board rows: logicMap, ansMap and
+// backdropMap, ten cells each).
+std::string stageText(int number) {
+    std::string text = std::to_string(number) + "\n";
+    const auto row = [&text](const std::string& logic) {
+        text += logic + std::string(",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
+    };
+    row("0,0,0,1,0,1,0,0,0,0");
+    row("0,0,0,0,0,0,0,0,0,0");
+    row("15,0,0,0,0,0,0,0,0,0");
+    for (int r = 3; r < 9; ++r)
+        row("0,0,0,0,0,0,0,0,0,0");
+    for (int r = 9; r < 12; ++r)
+        row("0,0,0,0,100,100,0,0,0,0");
+    return text;
+}
+
 class BoardPlayTest : public ::testing::Test {
   protected:
-    /// Runs the script on stage 1:1 of the shipped stages, on a fresh record.
+    /// The shipped assets with an easy zone of twenty copies of the stage above, so the script
+    /// does not follow the stages the generator ships.
+    void SetUp() override {
+        const auto assets = dir_.path() / "assets";
+        std::filesystem::create_directories(assets);
+        for (const auto& entry : std::filesystem::directory_iterator(LARKSPAN_ASSET_DIR)) {
+            if (entry.path().filename() != "StageDataEasy.csv")
+                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+        }
+        std::string zone;
+        for (int n = 1; n <= 20; ++n)
+            zone += stageText(n);
+        larktest::writeTextFile(assets / "StageDataEasy.csv", zone);
+    }
+    /// Runs the script on stage 1:1, on a fresh record.
     int play(const std::string& script) {
         larktest::writeTextFile(dir_.path() / "s.txt", script);
         const std::string command =
-            std::string(LARKSPAN_PROGRAM) + " --headless --stage 1:1 --seed 1 --events " +
-            (dir_.path() / "e.jsonl").string() + " --data-dir " + (dir_.path() / "data").string() +
-            " --script " + (dir_.path() / "s.txt").string() + " 2>/dev/null";
+            std::string(LARKSPAN_PROGRAM) + " --headless --stage 1:1 --seed 1 --assets " +
+            (dir_.path() / "assets").string() + " --events " + (dir_.path() / "e.jsonl").string() +
+            " --data-dir " + (dir_.path() / "data").string() + " --script " +
+            (dir_.path() / "s.txt").string() + " 2>/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -69,9 +101,9 @@ class BoardPlayTest : public ::testing::Test {
     larktest::TempDir dir_;
 };
 
-// Stage 1:1: targets in rows 9-11 of columns 4-5; piece 15 (tag 101) at row 2 column 0,
-// whose answer is piece 13 (two quarter turns) at row 11 column 4; one-cell pieces (tags 102
-// and 103) at row 0, columns 3 and 5, whose answers are rows 9 and 11 of column 5.
+// The stage: targets in rows 9-11 of columns 4-5; piece 15 (tag 101) at row 2 column 0, which
+// covers its part turned twice (as piece 13) at row 11 column 4; one-cell pieces (tags 102
+// and 103) at row 0, columns 3 and 5, for rows 9 and 11 of column 5.
 TEST_F(BoardPlayTest, TheMouseBothButtonsAndTheKeysClearAStage) {
     const std::vector<std::string> lines = {
         "wait 0.1",
@@ -94,6 +126,9 @@ TEST_F(BoardPlayTest, TheMouseBothButtonsAndTheKeysClearAStage) {
         "drag 255 1003 395 373",
         "drag 395 1003 395 233",
         "dump " + path("placed.json"),
+        "wheel 395 373 1",   // a step away turns the one-cell piece clockwise
+        "wheel 600 700 -1",  // over no piece: nothing
+        "dump " + path("wheeled.json"),
         "key tab",
         "key tab",
         "dump " + path("focus.json"),
@@ -131,8 +166,9 @@ TEST_F(BoardPlayTest, TheMouseBothButtonsAndTheKeysClearAStage) {
     EXPECT_EQ(pieceIn(placed, 103), (SeenPiece{360, 198, 0, 255}));
     EXPECT_GT(drawnAt(placed, 103), drawnAt(placed, 101));
     EXPECT_GT(drawnAt(placed, 102), drawnAt(placed, 101));
-    // The last drag took the focus to tag 103; two Tabs down the stack reach piece 15, which
-    // the keys then bring down its column.
+    EXPECT_EQ(pieceIn(dump("wheeled.json"), 102), (SeenPiece{360, 338, 90, 255}));
+    // The wheel took the focus to tag 102, now on top; two Tabs down the stack reach piece 15,
+    // which the keys then bring down its column.
     EXPECT_NE(dump("focus.json").find(R"("class":"CellOutline")"), std::string::npos);
     const auto last = pieceIn(dump("before-win.json"), 101);
     ASSERT_TRUE(last.has_value());
@@ -140,7 +176,7 @@ TEST_F(BoardPlayTest, TheMouseBothButtonsAndTheKeysClearAStage) {
     EXPECT_EQ(dump("before-win.json").find(R"("class":"ResultLayer")"), std::string::npos);
     // The key move that covers the figure wins: the result dialog 0.3 s later.
     EXPECT_NE(dump("won.json").find(R"("class":"ResultLayer")"), std::string::npos);
-    EXPECT_EQ(countInEvents(R"("file":"sound/Rotate.wav")"), 4);
+    EXPECT_EQ(countInEvents(R"("file":"sound/Rotate.wav")"), 5);
     EXPECT_EQ(countInEvents(R"("file":"sound/ResultLayer.wav")"), 1);
 }
 

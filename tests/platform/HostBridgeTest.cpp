@@ -10,51 +10,23 @@
 
 #include "engine/services/TaskQueue.h"
 #include "engine/services/jni/JniHelper.h"
-#include "engine/ui/MessageBox.h"
 #include "game/coins/FreeCoinLayer.h"
-#include "game/record/GameData.h"
 #include "platform/AdmobHelper.h"
-#include "platform/SDKInterfaceJNI.h"
 #include "platform/jni/HostScript.h"
 #include "platform/jni/JniHostCaller.h"
 #include "tests/game/record/CoinsHeard.h"
+#include "tests/platform/HostFixture.h"
 #include "tests/platform/JavaVm.h"
-#include "tests/support/EngineTest.h"
 
 namespace {
 
 using larktest::awaitHostWorkers;
-using larktest::configureHost;
 using larktest::hostCallCount;
 
 constexpr char kProbe[] = "org/larkspan/cube/test/HostProbe";
 
-class HostBridgeTest : public larktest::EngineTest {
+class HostBridgeTest : public larktest::HostTest {
   protected:
-    void SetUp() override {
-        larktest::javaEnv();
-        EngineTest::SetUp();
-        configureHost({"--host-delay-ms", "5"});
-        data().resetRunFields();
-        data().language = "TW";
-    }
-    void TearDown() override {
-        awaitHostWorkers();
-        larktest::expectNoPendingException();
-        EngineTest::TearDown();
-    }
-    static GameData& data() { return *GameData::getInstance(); }
-    static SDKInterfaceJNI& host() { return *SDKInterfaceJNI::getInstance(); }
-    lark::MessageBoxQueue& boxes() { return lark::messageBoxes(); }
-    /// The texts of every box, in the order shown, closing each.
-    std::vector<std::string> closeAllBoxes() {
-        std::vector<std::string> texts;
-        while (boxes().isShowing()) {
-            texts.push_back(boxes().current()->getMessage());
-            boxes().dismiss();
-        }
-        return texts;
-    }
     std::vector<bool> foundFlags() const {
         std::vector<bool> flags;
         for (const auto& event : events("host_call")) {
@@ -90,7 +62,7 @@ TEST_F(HostBridgeTest, VoidCallsReachTheHostAndAreLogged) {
 }
 
 TEST_F(HostBridgeTest, InstalledTitlesFollowTheHostOptions) {
-    configureHost({"--installed", "Amberly,Elsket"});
+    configure({"--installed", "Amberly,Elsket"});
     const std::vector<std::pair<std::string, int>> cases = {
         {"IsDownloadProjectAmberly", 1}, {"IsDownloadProjectBellwort", 0},
         {"IsDownloadProjectCorvane", 0}, {"IsDownloadProjectDunmere", 0},
@@ -156,6 +128,12 @@ TEST_F(HostBridgeTest, EveryCoinPackCreditsItsCoinsFromAWorkerThread) {
         runFrames(1);
         expected += pack.coins;
         EXPECT_EQ(data().getUserCoin(), expected) << pack.method;
+        if (&pack == &packs[0]) {
+            // The run's first pack: the desktop says first that there is no store.
+            ASSERT_TRUE(boxes().isShowing());
+            EXPECT_EQ(boxes().current()->getTitle(), larktest::kHostTitle);
+            boxes().dismiss();
+        }
         ASSERT_TRUE(boxes().isShowing()) << pack.method;
         EXPECT_EQ(boxes().current()->getMessage(), pack.text);
         EXPECT_EQ(boxes().current()->getTitle(), "Message");
@@ -229,25 +207,28 @@ TEST_F(HostBridgeTest, AmountsOfZeroOrLessCreditNothingAndShowNoBox) {
 
 TEST_F(HostBridgeTest, RewardedVideoPaysOnlyWhenWatched) {
     data().language = "EN";
+    const int before = hostCallCount("showUnityAds");  // the host counts its whole run
+    // A day each: the desktop pays a video once a day.
+    configure({"--host-delay-ms", "5", "--now", "2027-06-01T12:00:00"});
     host().CallJavaVoidVoid("showUnityAds");
     awaitHostWorkers();
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), 320);
 
-    configureHost({"--host-delay-ms", "5", "--ad-reward", "35"});
+    configure({"--host-delay-ms", "5", "--ad-reward", "35", "--now", "2027-06-02T12:00:00"});
     host().CallJavaVoidVoid("showUnityAds");
     awaitHostWorkers();
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), 355);
 
-    configureHost({"--host-delay-ms", "5", "--video", "skipped"});
+    configure({"--host-delay-ms", "5", "--video", "skipped", "--now", "2027-06-03T12:00:00"});
     host().CallJavaVoidVoid("showUnityAds");
     awaitHostWorkers();
     runFrames(1);
     EXPECT_EQ(data().getUserCoin(), 355);
     EXPECT_EQ(closeAllBoxes(),
               (std::vector<std::string>{"Received 20 coins", "Received 35 coins"}));
-    EXPECT_EQ(hostCallCount("showUnityAds"), 3);
+    EXPECT_EQ(hostCallCount("showUnityAds") - before, 3);
 }
 
 TEST_F(HostBridgeTest, ManyJavaThreadsAtOnceLoseNothingAndRunNothingTwice) {
@@ -314,11 +295,11 @@ TEST_F(HostBridgeTest, ScriptMessageKeepsEmojiOnTheWayThroughJava) {
     EXPECT_EQ(boxes().current()->getTitle(), "Ω");
 }
 
-// The desktop host answers the free-coins dialog as a real one would: the fan page, the
-// share sheet and the store pages are recorded and open nothing; the titles named with
-// --installed are paid at the close.
+// The desktop host answers the free-coins dialog as a real one would: the fan page and the
+// share sheet are recorded and open nothing, a store page says it cannot open; the titles
+// named with --installed are paid at the close.
 TEST_F(HostBridgeTest, FreeCoinsSettleAgainstTheHostsInstalledTitles) {
-    configureHost({"--installed", "Fennick,Corvane"});
+    configure({"--installed", "Fennick,Corvane"});
     useAssetRoot(LARKSPAN_ASSET_DIR);
     const std::vector<std::string> methods = {"LikeOnFB", "ShareOnAndroid",
                                               "DownloadProjectDunmere", "IsDownloadProjectFennick",
@@ -333,6 +314,9 @@ TEST_F(HostBridgeTest, FreeCoinsSettleAgainstTheHostsInstalledTitles) {
     dialog->menuOnBtnLike(nullptr);
     dialog->menuOnBtnShare(nullptr);
     dialog->menuOnBtnDownload(nullptr, 0);
+    awaitHostWorkers();
+    runFrames(1);
+    EXPECT_EQ(closeAllBoxes(), std::vector<std::string>{larktest::kNoStorePages});
     dialog->menuOnBtnClose(nullptr);
     dialog->release();
     for (std::size_t i = 0; i < methods.size(); ++i)

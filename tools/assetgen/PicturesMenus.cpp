@@ -227,6 +227,16 @@ Canvas stageTile(bool locked) {
     return c;
 }
 
+// The mark laid over a cleared stage's tile, covering the dots an open tile shows: a green
+// badge with a tick, rimmed dark so it reads on the yellow tile and in grey.
+Canvas clearedMark() {
+    Canvas c(46, 46);
+    c.fill(circle(23, 23, 21), kInk);
+    c.fill(circle(23, 23, 18), vertical(shade(kLeaf, 1.2f), shade(kLeaf, 0.85f), 5, 41));
+    drawIcon(c, Icon::Check, 23, 22, 28);
+    return c;
+}
+
 // The numbers of one page's 20 stages, placed over the stage tiles.
 Canvas pageNumbers(int page) {
     Canvas c(600, 560);
@@ -276,6 +286,7 @@ void addMenuPictures(PictureBook& book) {
     book["images/MsgDlgTW.png"] = [] { return notice(); };
     book["images/YellowBtn.png"] = [] { return stageTile(false); };
     book["images/LockStage.png"] = [] { return stageTile(true); };
+    book["images/StageCleared.png"] = [] { return clearedMark(); };
     book["images/PageLeftBtn.png"] = [] { return discIcon(96, kSun, Icon::ArrowLeft); };
     book["images/PageLeftBtnPressed.png"] = [] {
         return discIcon(96, kSun, Icon::ArrowLeft, true);

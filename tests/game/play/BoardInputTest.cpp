@@ -123,10 +123,13 @@ TEST_F(BoardInputTest, TheRightButtonTurnsAnticlockwiseAndTheWheelBothWays) {
     EXPECT_EQ(piece(101)->getRotation(), 0);
     wheel(grabPoint(101), -0.5F);
     EXPECT_EQ(piece(101)->getRotation(), 270);
+    // A flick of many steps turns at most once round.
+    wheel(grabPoint(101), 1e30F);
+    EXPECT_EQ(piece(101)->getRotation(), 270);
     // Over no piece the wheel does nothing.
     wheel({600, 900}, 3);
     EXPECT_EQ(piece(101)->getRotation(), 270);
-    EXPECT_EQ(rotateSounds(), 3);
+    EXPECT_EQ(rotateSounds(), 7);
 }
 
 TEST_F(BoardInputTest, KeysChooseMoveAndTurnAPiece) {

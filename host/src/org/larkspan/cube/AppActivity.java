@@ -2,6 +2,7 @@ package org.larkspan.cube;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.locks.ReadWriteLock;
 import java.util.concurrent.locks.ReentrantReadWriteLock;
 
@@ -9,7 +10,8 @@ import java.util.concurrent.locks.ReentrantReadWriteLock;
  * The desktop build of the game's host activity. Ads, purchases, sharing and store pages
  * are sandboxed: every call is recorded (and printed on the console with --verbose), nothing
  * goes to the network, and purchases and rewarded videos answer from worker threads, as the
- * phone's services do.
+ * phone's services do. A computer has no store: coin packs are given (the first of a run
+ * says so), the video pays once a day, and store pages say they cannot open.
  */
 public class AppActivity {
     private static volatile HostOptions options = new HostOptions();
@@ -21,6 +23,9 @@ public class AppActivity {
     private static boolean delivering = true;
     // Purchases handed to the game that it has not yet confirmed as saved.
     private static int unconfirmed = 0;
+    // Whether this run has told the player that packs are free here.
+    private static final AtomicBoolean packsExplained = new AtomicBoolean(false);
+    private static volatile VideoDay videoDay = new VideoDay(null);
 
     /** A purchase went through: credit these coins. Safe from any thread. */
     public static native void nativePaySuccess(int coins);
@@ -30,9 +35,11 @@ public class AppActivity {
 
     private native int nativeStart(String[] args);
 
-    /** Sets the sandbox's behaviour. */
+    /** Sets the sandbox's behaviour for a run, which starts afresh: its first pack is told. */
     public static void configure(HostOptions newOptions) {
         options = newOptions;
+        videoDay = new VideoDay(newOptions.dataDir);
+        packsExplained.set(false);
     }
 
     /** Loads the game's native library (found on java.library.path). */
@@ -60,18 +67,23 @@ public class AppActivity {
     public static void hideAd() { record("hideAd"); }
     public static void displayInterstitial() { record("displayInterstitial"); }
 
-    /** Plays a sandbox video; a watched one earns the configured reward. */
+    /**
+     * Plays a sandbox video; a watched one earns the configured reward once a local day.
+     * On a day already paid the player is told so and nothing is paid.
+     */
     public static void showUnityAds() {
         record("showUnityAds");
         HostOptions current = options;
-        if (current.videoWatched && current.adReward > 0) {
+        if (!current.videoWatched || current.adReward <= 0) {
+            startWorker("video", current, () -> {});
+        } else if (videoDay.claim(current.today())) {
             startWorker("video", current, () -> deliverPurchase(current.adReward));
         } else {
-            startWorker("video", current, () -> {});
+            tell(HostTexts.VIDEO_ONCE_A_DAY);
         }
     }
 
-    // Coin packs: sandbox purchases that always succeed.
+    // Coin packs: no store here, so each is given; the first of a run says why.
 
     public static void buy300Coins() { purchase("buy300Coins", 300); }
     public static void buy945Coins() { purchase("buy945Coins", 945); }
@@ -80,18 +92,22 @@ public class AppActivity {
     public static void buy13500Coins() { purchase("buy13500Coins", 13500); }
     public static void buy60000Coins() { purchase("buy60000Coins", 60000); }
 
-    // Social and store pages: recorded only.
+    // The fan page and the share sheet: recorded only.
 
     public static void LikeOnFB() { record("LikeOnFB"); }
     public static void ShareOnAndroid() { record("ShareOnAndroid"); }
-    public static void DownloadProjectAmberly() { record("DownloadProjectAmberly"); }
-    public static void DownloadProjectBellwort() { record("DownloadProjectBellwort"); }
-    public static void DownloadProjectCorvane() { record("DownloadProjectCorvane"); }
-    public static void DownloadProjectDunmere() { record("DownloadProjectDunmere"); }
-    public static void DownloadProjectElsket() { record("DownloadProjectElsket"); }
-    public static void DownloadProjectLarkspanCube() { record("DownloadProjectLarkspanCube"); }
-    public static void OpenMoreGame() { record("OpenMoreGame"); }
-    public static void OpenVexa() { record("OpenVexa"); }
+
+    // Store pages (the titles', this game's for rating, the maker's other games) and the
+    // partner's page: nothing opens here, and the player is told so.
+
+    public static void DownloadProjectAmberly() { storePage("DownloadProjectAmberly"); }
+    public static void DownloadProjectBellwort() { storePage("DownloadProjectBellwort"); }
+    public static void DownloadProjectCorvane() { storePage("DownloadProjectCorvane"); }
+    public static void DownloadProjectDunmere() { storePage("DownloadProjectDunmere"); }
+    public static void DownloadProjectElsket() { storePage("DownloadProjectElsket"); }
+    public static void DownloadProjectLarkspanCube() { storePage("DownloadProjectLarkspanCube"); }
+    public static void OpenMoreGame() { storePage("OpenMoreGame"); }
+    public static void OpenVexa() { storePage("OpenVexa"); }
 
     // Installed titles: the ones named with --installed.
 
@@ -177,7 +193,19 @@ public class AppActivity {
 
     private static void purchase(String method, int coins) {
         record(method);
+        // Told at once, so it comes before this pack's coins and any later pack's.
+        if (!packsExplained.getAndSet(true)) tell(HostTexts.FREE_PACKS);
         startWorker("purchase", options, () -> deliverPurchase(coins));
+    }
+
+    private static void storePage(String method) {
+        record(method);
+        tell(HostTexts.NO_STORE_PAGES);
+    }
+
+    /** The host's own word to the player, through the message-box callback. */
+    private static void tell(String text) {
+        deliverMessage(text, HostTexts.TITLE);
     }
 
     private static void startWorker(String name, HostOptions current, Runnable answer) {

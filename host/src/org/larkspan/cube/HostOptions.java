@@ -1,12 +1,25 @@
 package org.larkspan.cube;
 
+import java.nio.file.Path;
+import java.time.LocalDate;
+import java.time.LocalDateTime;
+import java.time.format.DateTimeFormatter;
+import java.time.format.DateTimeParseException;
+import java.time.format.ResolverStyle;
 import java.util.ArrayList;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
 
-/** The desktop host's own command-line options; everything else goes to the game. */
+/**
+ * The desktop host's own command-line options; everything else goes to the game, of which
+ * the host also reads the data folder and the clock.
+ */
 public final class HostOptions {
+    private static final DateTimeFormatter NOW_FORMAT =
+            DateTimeFormatter.ofPattern("uuuu-MM-dd'T'HH:mm:ss")
+                    .withResolverStyle(ResolverStyle.STRICT);
+
     /** Titles reported as installed, named as in the IsDownloadProject methods. */
     public final Set<String> installed = new HashSet<>();
     /** Coins a watched sandbox video grants. */
@@ -24,6 +37,17 @@ public final class HostOptions {
     public boolean verbose = false;
     /** The options left for the game. */
     public final List<String> gameArguments = new ArrayList<>();
+    /** The game's data folder (its --data-dir, else its default); null when it has none. */
+    public Path dataDir = defaultDataDir();
+    /** The game's --now: the local time the clock starts at; null for the computer's clock. */
+    public LocalDateTime now = null;
+    private final long madeAtNanos = System.nanoTime();
+
+    /** Today's local date, on the game's --now clock when one is given. */
+    public LocalDate today() {
+        if (now == null) return LocalDate.now();
+        return now.plusNanos(System.nanoTime() - madeAtNanos).toLocalDate();
+    }
 
     /** Parses the command line; throws IllegalArgumentException for a bad value. */
     public static HostOptions parse(String[] args) {
@@ -62,6 +86,21 @@ public final class HostOptions {
                     options.verbose = true;
                     options.gameArguments.add(arg);
                     break;
+                case "--data-dir":
+                    options.gameArguments.add(arg);
+                    if (i + 1 < args.length) {
+                        options.gameArguments.add(args[++i]);
+                        options.dataDir = Path.of(args[i]);
+                    }
+                    break;
+                case "--now":
+                    // A bad value is the game's to refuse.
+                    options.gameArguments.add(arg);
+                    if (i + 1 < args.length) {
+                        options.gameArguments.add(args[++i]);
+                        options.now = localDateTime(args[i]);
+                    }
+                    break;
                 default:
                     options.gameArguments.add(arg);
             }
@@ -89,6 +128,27 @@ public final class HostOptions {
         int pad = text.length() + 2 <= helpColumn ? helpColumn - text.length() : 2;
         text.append(" ".repeat(pad));
         return text.append(help).append('\n').toString();
+    }
+
+    /** Where the game keeps its record when not told: the same rule as the game's own. */
+    static Path defaultDataDir() {
+        String xdg = System.getenv("XDG_DATA_HOME");
+        if (isAbsolute(xdg)) return Path.of(xdg, "larkspan-cube");
+        String home = System.getenv("HOME");
+        if (!isAbsolute(home)) home = System.getProperty("user.home");
+        return isAbsolute(home) ? Path.of(home, ".local", "share", "larkspan-cube") : null;
+    }
+
+    private static boolean isAbsolute(String path) {
+        return path != null && path.startsWith("/");
+    }
+
+    private static LocalDateTime localDateTime(String text) {
+        try {
+            return LocalDateTime.parse(text, NOW_FORMAT);
+        } catch (DateTimeParseException e) {
+            return null;
+        }
     }
 
     private static String value(String[] args, int i, String option) {
