@@ -54,9 +54,9 @@ public class AppActivity {
         } finally {
             stopCallbacks();
             int open = unconfirmedPurchases();
-            if (open > 0 && options.verbose) {
+            if (open > 0) {
                 // A real store would deliver these again at the next start.
-                System.err.println("I/host: " + open + " purchase(s) never confirmed as saved");
+                log(open + " purchase(s) never confirmed as saved");
             }
         }
     }
@@ -183,7 +183,12 @@ public class AppActivity {
         synchronized (calls) {
             calls.add(method);
         }
-        if (options.verbose) System.err.println("I/host: " + method);
+        log(method);
+    }
+
+    /** A line of the host's log: on the console with --verbose, else nowhere. */
+    static void log(String text) {
+        if (options.verbose) System.err.println("I/host: " + text);
     }
 
     private static int installed(String title) {
