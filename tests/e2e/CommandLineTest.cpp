@@ -216,7 +216,7 @@ std::set<std::string> readmeOptions(const std::string& program) {
         }
         if (!inTable || line.rfind("| ---", 0) == 0)
             continue;
-        if (line.rfind("|", 0) != 0)
+        if (line.rfind('|', 0) != 0)
             break;
         const auto cells = tableCells(line);
         const std::string takenBy = cells.size() > 1 ? cells[1] : "";

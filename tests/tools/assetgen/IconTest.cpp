@@ -1,12 +1,15 @@
 // The program's icon: the same drawing at every size and as SVG. The SVG is drawn by librsvg
 // (rsvg-convert, as desktop icon themes draw it) and compared with our own painting.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "game/content/AssetList.h"
