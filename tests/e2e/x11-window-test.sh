@@ -31,9 +31,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
-# The game says it is running (its window made, drawn and final) by dumping its scene, then
-# runs long enough for the checks below; waits run on the real clock in a window.
-printf 'wait 0.5\ndump %s\nwait 5\nquit\n' "$work/running.json" >"$work/script.txt"
+# The game says it is running (its window made, drawn and final) by dumping its scene, and
+# runs until it is told to end as a desktop ends it (SIGTERM, which it takes as a quit).
+printf 'wait 0.5\ndump %s\nwait 120\nquit\n' "$work/running.json" >"$work/script.txt"
 
 # The id of the game's window once it runs, found by its class. (SDL makes its first window
 # anew when the renderer asks for one that draws through GL.)
@@ -62,6 +62,7 @@ start() {
 }
 
 finish() {
+  kill -TERM "$game"
   wait "$game" || fail "$1 exited with $? ($(cat "$work/game.err"))"
 }
 
