@@ -280,18 +280,19 @@ bool SdlDisplay::fullscreenGranted(SDL_Point windowed) {
         return false;
     SDL_Point asked{0, 0};
     SDL_GetWindowSize(window_, &asked.x, &asked.y);
-    const auto changed = [&] {
+    // The size asked for, or any other the manager chose over the window's own.
+    const auto took = [&] {
         return (server->width == asked.x && server->height == asked.y) ||
                server->width != windowed.x || server->height != windowed.y;
     };
     const Uint64 deadline = SDL_GetTicks64() + kFullscreenGrantMs;
-    while (!changed() && SDL_GetTicks64() < deadline) {
+    while (!took() && SDL_GetTicks64() < deadline) {
         SDL_Delay(10);
         server = askServer_(window_);
         if (!server)
             return true;
     }
-    return changed();
+    return took();
 }
 
 SdlDisplay::~SdlDisplay() {
