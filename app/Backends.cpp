@@ -1,8 +1,10 @@
 #include "app/Backends.h"
 
 #include "engine/backends/null/NullBackend.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
+#include "game/content/AssetList.h"
 #ifdef LARKSPAN_HAVE_SDL
 #include "engine/backends/sdl/SdlBackend.h"
 #endif
@@ -16,6 +18,13 @@ std::unique_ptr<lark::Backend> makeDesktopBackend(const lark::DesktopOptions& op
     sdl.windowWidth = options.windowWidth;
     sdl.windowHeight = options.windowHeight;
     sdl.title = "Larkspan Cube";
+    // One name whichever program opens the window, the one the menu entry expects.
+    sdl.windowClass = LARKSPAN_APP_ID;
+    if (!options.headless) {
+        sdl.iconPath = lark::FileUtils::getInstance().fullPathForFilename(lark::kWindowIconName);
+        if (sdl.iconPath.empty())
+            lark::reportMissingAsset(lark::kWindowIconName);
+    }
     if (!options.headless) {
         const std::string dataDir =
             options.dataDir.empty() ? lark::KeyValueStore::defaultDataDir() : options.dataDir;

@@ -8,6 +8,7 @@
 #include "app/GameOptions.h"
 #include "engine/core/Application.h"
 #include "engine/glue/Desktop.h"
+#include "engine/services/EventLog.h"
 #include "engine/services/FileUtils.h"
 
 namespace {
@@ -35,6 +36,7 @@ int runDesktopProgram(const std::vector<std::string>& args,
         std::fprintf(stderr, "larkspan: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
+    lark::EventLog::getInstance().setLogLinesOnConsole(options.verbose);
     if (options.showHelp || options.showVersion) {
         std::printf("Larkspan Cube %s\n", LARKSPAN_VERSION);
         if (options.showHelp)

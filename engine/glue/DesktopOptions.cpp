@@ -38,6 +38,8 @@ constexpr GlueOption kGlueOptions[] = {
      [](const std::string&, DesktopOptions& o) { return o.showHelp = true; }},
     {"--version", "", "print the game's version and stop", "",
      [](const std::string&, DesktopOptions& o) { return o.showVersion = true; }},
+    {"--verbose", "", "show the log lines (and the host's calls) on the console", "",
+     [](const std::string&, DesktopOptions& o) { return o.verbose = true; }},
     {"--headless", "", "no window: draw offscreen on a virtual clock, frames as fast as they go",
      "", [](const std::string&, DesktopOptions& o) { return o.headless = true; }},
     {"--script", "FILE",
@@ -89,14 +91,15 @@ constexpr GlueOption kGlueOptions[] = {
      }},
 };
 
+}  // namespace
+
 std::string usageLine(const std::string& name, const std::string& value, const std::string& help) {
     std::string left = "  " + name + (value.empty() ? "" : " " + value);
     constexpr std::size_t kHelpColumn = 26;
-    left += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "  ";
+    // At least two spaces before the help, so the two parts can be told apart.
+    left += left.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "  ";
     return left + help + "\n";
 }
-
-}  // namespace
 
 std::string desktopUsage(const std::vector<AppOption>& appOptions) {
     std::string text = "Options:\n";

@@ -16,6 +16,8 @@ struct DesktopOptions {
     /// --help or --version: print that and stop.
     bool showHelp = false;
     bool showVersion = false;
+    /// --verbose: the log lines on standard error as well as in the event log.
+    bool verbose = false;
     std::string scriptPath;
     std::string eventsPath;
     std::string dataDir;
@@ -51,5 +53,8 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
 
 /// Every option, one line each: the glue's, then the application's.
 std::string desktopUsage(const std::vector<AppOption>& appOptions = {});
+
+/// One option's line of the usage: the name and its value, then its help in a column.
+std::string usageLine(const std::string& name, const std::string& value, const std::string& help);
 
 }  // namespace lark

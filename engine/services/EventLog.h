@@ -47,6 +47,10 @@ class EventLog {
 
     void write(std::string type, std::vector<std::pair<std::string, JsonScalar>> fields = {});
 
+    /// Whether log lines are also printed on standard error; off unless asked for (the
+    /// desktop program's --verbose), so a player's console stays quiet.
+    void setLogLinesOnConsole(bool shown) { logLinesOnConsole_ = shown; }
+    bool logLinesOnConsole() const { return logLinesOnConsole_; }
     /// Whether events are also kept in memory (tests read them; a long run should not).
     void setKeepInMemory(bool keep) { keep_ = keep; }
     /// Events kept in memory since the last clear.
@@ -65,6 +69,7 @@ class EventLog {
     std::uint64_t frame_ = 0;
     std::vector<LogEvent> events_;
     bool keep_ = true;
+    bool logLinesOnConsole_ = false;
     std::function<void(const LogEvent&)> watcher_;
 };
 

@@ -9,9 +9,12 @@
 namespace lark {
 
 void log(std::string_view tag, std::string_view text) {
-    std::fprintf(stderr, "D/%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),
-                 static_cast<int>(text.size()), text.data());
-    EventLog::getInstance().write("log", {{"tag", std::string(tag)}, {"text", std::string(text)}});
+    EventLog& events = EventLog::getInstance();
+    if (events.logLinesOnConsole()) {
+        std::fprintf(stderr, "D/%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),
+                     static_cast<int>(text.size()), text.data());
+    }
+    events.write("log", {{"tag", std::string(tag)}, {"text", std::string(text)}});
 }
 
 void reportMissingAsset(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 
-/// The debug log: a line under a tag, to standard error and the event log.
+/// The debug log: a line under a tag, to the event log, and to standard error when the event
+/// log says so.
 
 #include <string_view>
 

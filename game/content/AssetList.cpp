@@ -191,9 +191,22 @@ std::vector<std::string> allFontNames() {
     return {"fonts/MyriadPro-Bold.otf"};
 }
 
+std::string iconName(int size) {
+    return "icons/" + std::to_string(size) + ".png";
+}
+
+std::vector<std::string> allIconNames() {
+    std::vector<std::string> names;
+    for (const int size : kIconSizes) {
+        names.push_back(iconName(size));
+    }
+    names.emplace_back(kScalableIconName);
+    return names;
+}
+
 std::vector<std::string> allAssetNames() {
     std::vector<std::string> names = allImageNames();
-    for (auto* part : {&allSoundNames, &allMusicNames, &allFontNames}) {
+    for (auto* part : {&allSoundNames, &allMusicNames, &allFontNames, &allIconNames}) {
         for (auto& name : (*part)()) {
             names.push_back(std::move(name));
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-/// Every asset name the game loads (pictures, sounds, music, font), in one list.
+/// Every asset name the game loads (pictures, sounds, music, font, its icon), in one list.
 
 #include <string>
 #include <string_view>
@@ -37,6 +37,21 @@ std::vector<std::string> allMusicNames();
 
 /// Every font under "fonts/".
 std::vector<std::string> allFontNames();
+
+/// The program's icon sizes, as desktop menus and icon themes ask for them.
+inline constexpr int kIconSizes[] = {48, 64, 128, 256};
+
+/// The icon picture of one size ("icons/48.png").
+std::string iconName(int size);
+
+/// The icon the window shows; taskbars and window switchers scale it down.
+inline constexpr std::string_view kWindowIconName = "icons/128.png";
+
+/// The same drawing as SVG, for icon themes' scalable folder.
+inline constexpr std::string_view kScalableIconName = "icons/scalable.svg";
+
+/// The program's icon in every size, then as SVG.
+std::vector<std::string> allIconNames();
 
 /// Every asset name above, pictures first.
 std::vector<std::string> allAssetNames();

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,7 +51,7 @@ TEST_P(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {
     ASSERT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(help.out.rfind("Larkspan Cube " LARKSPAN_VERSION "\n", 0), 0u) << help.out;
     for (const char* option :
-         {"--help", "--version", "--headless", "--script FILE", "--screenshot FILE",
+         {"--help", "--version", "--verbose", "--headless", "--script FILE", "--screenshot FILE",
           "--events FILE", "--data-dir DIR", "--assets DIR", "--size WxH", "--frames N", "--seed N",
           "--now YYYY-MM-DDTHH:MM:SS", "--stage Z:S"}) {
         EXPECT_NE(help.out.find("\n  " + std::string(option) + " "), std::string::npos)
@@ -118,8 +120,8 @@ TEST_P(CommandLineTest, WithNoDisplayItSaysSoAndHowToPlayHeadless) {
 
 TEST_P(CommandLineTest, WithNoSoundDeviceItSaysSoOnceAndPlaysSilent) {
     // ALSA with a device that cannot exist, whatever sound cards the machine has.
-    const ProgramRun result = run(dataDir() + " --frames 5 --stage 1:1",
-                                  "SDL_AUDIODRIVER=alsa AUDIODEV=larkspan-no-such-device");
+    const std::string noDevice = "SDL_AUDIODRIVER=alsa AUDIODEV=larkspan-no-such-device";
+    const ProgramRun result = run(dataDir() + " --verbose --frames 5 --stage 1:1", noDevice);
     EXPECT_EQ(result.status, 0) << result.err;
     std::size_t said = 0;
     for (std::size_t at = result.err.find("no sound device"); at != std::string::npos;
@@ -127,6 +129,124 @@ TEST_P(CommandLineTest, WithNoSoundDeviceItSaysSoOnceAndPlaysSilent) {
         ++said;
     EXPECT_EQ(said, 1u) << result.err;
     EXPECT_EQ(result.err.find("ALSA lib"), std::string::npos) << result.err;
+    // A game that goes on is no error: without --verbose the console stays quiet.
+    const ProgramRun quiet = run(dataDir() + " --frames 5 --stage 1:1", noDevice);
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+}
+
+// A JSON string's text, for the plain texts log lines carry (quotes and backslashes escaped).
+std::string unescaped(const std::string& json) {
+    std::string text;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        if (json[i] == '\\' && i + 1 < json.size())
+            ++i;
+        text += json[i];
+    }
+    return text;
+}
+
+// The log lines of a run: each "log" event of the event log as the console shows it.
+std::vector<std::string> logLines(const std::string& events) {
+    static const std::regex logEvent(
+        R"re("type":"log","tag":"((?:[^"\\]|\\.)*)","text":"((?:[^"\\]|\\.)*)")re");
+    std::vector<std::string> lines;
+    std::istringstream in(events);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, logEvent)) {
+            lines.push_back("D/" + unescaped(match[1]) + ": " + unescaped(match[2]) + "\n");
+        }
+    }
+    return lines;
+}
+
+TEST_P(CommandLineTest, TheConsoleIsQuietUnlessVerbose) {
+    const bool host = std::string(GetParam()) != LARKSPAN_PROGRAM;
+    // The title after the logo: the host hides its banner there.
+    const std::string events = (dir_.path() / "events.jsonl").string();
+    const std::string game = "--headless --frames 120 --events " + events + " " + dataDir();
+    const ProgramRun quiet = run(game);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    const auto logged = logLines(readFile(events));
+    EXPECT_FALSE(logged.empty());
+
+    const ProgramRun verbose = run(game + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    // The same log lines as the event log, on the console, and the host's calls with them.
+    EXPECT_EQ(logLines(readFile(events)), logged);
+    for (const std::string& line : logged) {
+        EXPECT_NE(verbose.err.find(line), std::string::npos) << line << " missing from\n"
+                                                             << verbose.err;
+    }
+    if (host) {
+        EXPECT_NE(verbose.err.find("I/host: hideAd\n"), std::string::npos) << verbose.err;
+    }
+}
+
+// A table row's cells, with "\|" kept as a "|" inside a cell.
+std::vector<std::string> tableCells(const std::string& row) {
+    std::vector<std::string> cells;
+    std::string cell;
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        if (row[i] == '\\' && i + 1 < row.size() && row[i + 1] == '|') {
+            cell += row[++i];
+        } else if (row[i] == '|') {
+            cells.push_back(cell);
+            cell.clear();
+        } else {
+            cell += row[i];
+        }
+    }
+    return cells;
+}
+
+// The options of the README's option table that `program` ("native" or "host") takes, each
+// with its value as written there: `--stage Z:S`.
+std::set<std::string> readmeOptions(const std::string& program) {
+    std::istringstream readme(readFile(std::filesystem::path(LARKSPAN_SOURCE_DIR) / "README.md"));
+    std::set<std::string> options;
+    bool inTable = false;
+    static const std::regex quoted("`(--[^`]+)`");
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| option | program | meaning |", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.rfind("| ---", 0) == 0)
+            continue;
+        if (line.rfind('|', 0) != 0)
+            break;
+        const auto cells = tableCells(line);
+        const std::string takenBy = cells.size() > 1 ? cells[1] : "";
+        if (takenBy != " both " && takenBy != " " + program + " ")
+            continue;
+        for (std::sregex_iterator it(cells[0].begin(), cells[0].end(), quoted), end; it != end;
+             ++it)
+            options.insert((*it)[1]);
+    }
+    return options;
+}
+
+// The options --help lists, each with its value: what comes before the help column.
+std::set<std::string> helpOptions(const std::string& help) {
+    std::istringstream lines(help);
+    std::set<std::string> options;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) == 0)
+            options.insert(line.substr(2, line.find("  ", 2) - 2));
+    }
+    return options;
+}
+
+TEST_P(CommandLineTest, HelpListsTheOptionsOfTheReadmesTable) {
+    const ProgramRun help = run("--help");
+    ASSERT_EQ(help.status, 0) << help.err;
+    const std::set<std::string> readme =
+        readmeOptions(std::string(GetParam()) == LARKSPAN_PROGRAM ? "native" : "host");
+    EXPECT_GT(readme.size(), 10u);
+    EXPECT_EQ(helpOptions(help.out), readme) << help.out;
 }
 
 std::string programName(const testing::TestParamInfo<const char*>& info) {

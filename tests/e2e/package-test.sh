@@ -32,7 +32,10 @@ expect=(usr/games/larkspan usr/share/larkspan-cube/assets/StageDataEasy.csv
   usr/share/larkspan-cube/assets/images/ZoneChar1.png usr/share/larkspan-cube/assets/sound/ResultLayer.wav
   usr/share/larkspan-cube/assets/music/StartSceneMusic01.mp3
   usr/share/larkspan-cube/assets/fonts/MyriadPro-Bold.otf
-  usr/share/applications/larkspan-cube.desktop usr/share/pixmaps/larkspan-cube.png
+  usr/share/applications/org.larkspan.cube.desktop
+  usr/share/icons/hicolor/256x256/apps/org.larkspan.cube.png
+  usr/share/icons/hicolor/scalable/apps/org.larkspan.cube.svg
+  usr/share/metainfo/org.larkspan.cube.metainfo.xml
   usr/share/doc/larkspan-cube/copyright usr/share/doc/larkspan-cube/changelog.Debian.gz
   usr/share/man/man6/larkspan.6.gz)
 if [ -n "$with_host" ]; then
@@ -44,7 +47,7 @@ for file in "${expect[@]}"; do
 done
 
 dpkg-deb -x "$deb" "$out/root"
-entry="$out/root/usr/share/applications/larkspan-cube.desktop"
+entry="$out/root/usr/share/applications/org.larkspan.cube.desktop"
 exec_name="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
 [ -x "$out/root/usr/games/$exec_name" ] || fail "the menu entry starts $exec_name, not in the package"
 icon="$(sed -n 's/^Icon=//p' "$entry")"

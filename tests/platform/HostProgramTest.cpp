@@ -133,7 +133,8 @@ TEST_F(HostProgramTest, FreeCoinsThroughTheHostPayWhatItReports) {
         "press images/FreeCoinLayer/Share/ProjectDunmereBtn.png\nwait 0.1\nok\n"
         "press images/FreeCoinLayer/MsgCloceBtn.png\n"
         "wait 0.2\nok\nok\nok\nframes 2\n";
-    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, script, "--now 2027-03-05T10:00:00 --installed Fennick"),
+    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, script,
+                  "--verbose --now 2027-03-05T10:00:00 --installed Fennick"),
               0)
         << readFile(path("stderr.txt"));
     const std::string log = events();
@@ -240,7 +241,8 @@ TEST_F(HostProgramTest, PagesThatCannotOpenSaySoThroughTheHost) {
 
 TEST_F(HostProgramTest, APurchaseDeliveredInTheBackgroundIsKeptAndConfirmed) {
     // Nothing is drawn in the background, and the run ends before the game comes back.
-    ASSERT_EQ(run(LARKSPAN_HOST_PROGRAM, "frames 2\nbackground\npay 945\nwait 1\nquit\n"), 0)
+    ASSERT_EQ(
+        run(LARKSPAN_HOST_PROGRAM, "frames 2\nbackground\npay 945\nwait 1\nquit\n", "--verbose"), 0)
         << readFile(path("stderr.txt"));
     EXPECT_EQ(storedCoins(), 300 + 945);
     const std::string err = readFile(path("stderr.txt"));
@@ -270,7 +272,7 @@ TEST_F(HostProgramTest, HostOptionsAreCheckedAndTheRestGoesToTheGame) {
 }
 
 TEST_F(HostProgramTest, WithoutTheHostPayIsSkipped) {
-    ASSERT_EQ(run(LARKSPAN_NATIVE_PROGRAM, "frames 1\npay 945\nframes 1\n"), 0);
+    ASSERT_EQ(run(LARKSPAN_NATIVE_PROGRAM, "frames 1\npay 945\nframes 1\n", "--verbose"), 0);
     EXPECT_EQ(storedCoins(), -1);  // nothing was ever written
     EXPECT_NE(readFile(path("stderr.txt")).find("'pay' needs the host"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <future>
 
 #include "game/content/AssetList.h"
+#include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/PngWriter.h"
 #include "tools/common/FileIo.h"
@@ -63,6 +64,16 @@ void generatePictures(const std::string& outDir, GenReport& report) {
     }
     while (!pending.empty()) {
         finishOne();
+    }
+    for (const auto& name : allIconNames()) {
+        const std::string bytes = renderIcon(name);
+        std::string path = outDir;
+        path.append("/").append(name);
+        if (bytes.empty() || !writeFile(path, bytes)) {
+            report.errors.push_back("cannot write " + name);
+        } else {
+            report.written.push_back(name);
+        }
     }
 }
 

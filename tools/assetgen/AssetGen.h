@@ -16,7 +16,7 @@ struct GenReport {
 /// The PNG bytes of one picture by asset name; empty when no painter knows the name.
 std::string renderPicture(const std::string& name);
 
-/// Writes every picture of the asset list under outDir.
+/// Writes every picture of the asset list, and the program's icons, under outDir.
 void generatePictures(const std::string& outDir, GenReport& report);
 
 }  // namespace lark::art

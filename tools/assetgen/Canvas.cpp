@@ -53,6 +53,13 @@ Sdf roundRect(float x, float y, float w, float h, float r) {
             x - 1, y - 1, x + w + 1, y + h + 1};
 }
 
+Sdf ellipse(float cx, float cy, float rx, float ry) {
+    return {[=](float x, float y) {
+                return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * std::min(rx, ry);
+            },
+            cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1};
+}
+
 Sdf circle(float cx, float cy, float r) {
     return {[=](float px, float py) { return std::hypot(px - cx, py - cy) - r; }, cx - r - 1,
             cy - r - 1, cx + r + 1, cy + r + 1};

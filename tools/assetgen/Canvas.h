@@ -35,6 +35,8 @@ Paint vertical(Rgba top, Rgba bottom, float y0, float y1);
 
 /// Rounded box distance; (x, y, w, h) in pixels, corner radius r.
 Sdf roundRect(float x, float y, float w, float h, float r);
+/// Ellipse distance (close to the true one near the edge, which is all filling needs).
+Sdf ellipse(float cx, float cy, float rx, float ry);
 /// Circle distance.
 Sdf circle(float cx, float cy, float r);
 /// Thick line segment with round caps.

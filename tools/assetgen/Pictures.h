@@ -9,6 +9,7 @@
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/TextRenderer.h"
+#include "tools/assetgen/VectorArt.h"
 
 namespace lark::art {
 
@@ -47,6 +48,11 @@ void addMenuPictures(PictureBook& book);
 void addDialogPictures(PictureBook& book);
 /// Coin shop, free coins and more games.
 void addCoinPictures(PictureBook& book);
+
+/// The side of a zone's mascot picture ("images/ZoneChar1.png").
+inline constexpr int kZoneMascotSize = 150;
+/// A zone's mascot (1 easy, 2 normal, 3 hard) as its picture shows it.
+Drawing zoneMascot(int zone);
 
 /// Every painter, keyed by asset name.
 const PictureBook& pictureBook();

@@ -97,9 +97,13 @@ Canvas startHead(Character who, Rgba shirt) {
     return c;
 }
 
+Drawing mascotOnSquare(int size, Rgba colour, int mood) {
+    return mascotDrawing(size / 2.f, size / 2.f - size * 0.04f, size * 0.8f, colour, mood);
+}
+
 Canvas mascotPicture(int size, Rgba colour, int mood) {
     Canvas c(size, size);
-    drawMascot(c, size / 2.f, size / 2.f - size * 0.04f, size * 0.8f, colour, mood);
+    paint(c, mascotOnSquare(size, colour, mood));
     return c;
 }
 
@@ -253,6 +257,10 @@ Canvas pageNumbers(int page) {
 
 }  // namespace
 
+Drawing zoneMascot(int zone) {
+    return mascotOnSquare(kZoneMascotSize, kZoneColours[zone - 1], zone - 1);
+}
+
 void addMenuPictures(PictureBook& book) {
     book["images/StartPageBG.png"] = [] { return startBackground(); };
     book["images/Light.png"] = [] { return light(); };
@@ -274,7 +282,9 @@ void addMenuPictures(PictureBook& book) {
         addPerLanguage(book, "images/ZoneBtn" + z,
                        [zone](std::string_view l) { return zoneButton(zone, l); });
         book["images/ZoneChar" + z + ".png"] = [zone] {
-            return mascotPicture(150, kZoneColours[zone - 1], zone - 1);
+            Canvas c(kZoneMascotSize, kZoneMascotSize);
+            paint(c, zoneMascot(zone));
+            return c;
         };
         book["images/ChooseStagePage" + z + ".png"] = [zone] { return stageBackground(zone); };
     }

@@ -14,13 +14,6 @@ using namespace palette;
 constexpr Rgba kSkin{255, 222, 192};
 constexpr Rgba kBlush{255, 150, 150, 150};
 
-Sdf ellipse(float cx, float cy, float rx, float ry) {
-    return {[=](float x, float y) {
-                return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * std::min(rx, ry);
-            },
-            cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1};
-}
-
 // Fills a shape with a rim of the ink colour around it.
 void rimmed(Canvas& c, const Sdf& shape, const Paint& paint, float rim, Rgba rimColour = kInk) {
     Sdf grown{[&shape, rim](float x, float y) { return shape(x, y) - rim; }, shape.x0 - rim,
@@ -41,21 +34,35 @@ void eyes(Canvas& c, float cx, float cy, float size, float spread) {
     }
 }
 
-void mouth(Canvas& c, float cx, float cy, float size, bool open) {
+void addMouth(Drawing& d, float cx, float cy, float size, bool open) {
     if (open) {
-        c.fill(ellipse(cx, cy, size * 0.1f, size * 0.085f), Rgba{150, 40, 60});
-        c.fill(ellipse(cx, cy + size * 0.04f, size * 0.06f, size * 0.035f), Rgba{255, 120, 130});
+        d.push_back({EllipsePart{cx, cy, size * 0.1f, size * 0.085f}, Rgba{150, 40, 60}});
+        d.push_back(
+            {EllipsePart{cx, cy + size * 0.04f, size * 0.06f, size * 0.035f}, Rgba{255, 120, 130}});
     } else {
-        const Sdf smile = subtract(ellipse(cx, cy - size * 0.02f, size * 0.1f, size * 0.07f),
-                                   ellipse(cx, cy - size * 0.06f, size * 0.12f, size * 0.075f));
-        c.fill(smile, kInk);
+        d.push_back({CutEllipsePart{{cx, cy - size * 0.02f, size * 0.1f, size * 0.07f},
+                                    {cx, cy - size * 0.06f, size * 0.12f, size * 0.075f}},
+                     kInk});
     }
 }
 
-void cheeks(Canvas& c, float cx, float cy, float size) {
+void addCheeks(Drawing& d, float cx, float cy, float size) {
     for (float side : {-1.f, 1.f}) {
-        c.fill(ellipse(cx + side * size * 0.24f, cy, size * 0.07f, size * 0.045f), kBlush);
+        d.push_back(
+            {EllipsePart{cx + side * size * 0.24f, cy, size * 0.07f, size * 0.045f}, kBlush});
     }
+}
+
+void mouth(Canvas& c, float cx, float cy, float size, bool open) {
+    Drawing d;
+    addMouth(d, cx, cy, size, open);
+    paint(c, d);
+}
+
+void cheeks(Canvas& c, float cx, float cy, float size) {
+    Drawing d;
+    addCheeks(d, cx, cy, size);
+    paint(c, d);
 }
 
 void drawMa(Canvas& c, float cx, float cy, float s, bool open) {
@@ -307,35 +314,41 @@ void drawHead(Canvas& c, Character who, float cx, float cy, float size, bool mou
     }
 }
 
-void drawMascot(Canvas& c, float cx, float cy, float s, Rgba colour, int mood) {
+Drawing mascotDrawing(float cx, float cy, float s, Rgba colour, int mood) {
     const float h = s / 2;
-    c.fill(ellipse(cx, cy + h * 0.95f, h * 0.8f, h * 0.12f), Rgba{0, 0, 0, 50});
+    Drawing d;
+    d.push_back({EllipsePart{cx, cy + h * 0.95f, h * 0.8f, h * 0.12f}, Rgba{0, 0, 0, 50}});
     // Little feet, then the cube body with a bevel.
     for (float side : {-1.f, 1.f}) {
-        rimmed(c, ellipse(cx + side * h * 0.4f, cy + h * 0.82f, h * 0.22f, h * 0.13f),
-               shade(colour, 0.8f), 3);
+        addRimmed(d, EllipsePart{cx + side * h * 0.4f, cy + h * 0.82f, h * 0.22f, h * 0.13f},
+                  shade(colour, 0.8f), 3, kInk);
     }
-    rimmed(c, roundRect(cx - h * 0.8f, cy - h * 0.8f, h * 1.6f, h * 1.55f, h * 0.22f),
-           vertical(shade(colour, 1.3f), shade(colour, 0.85f), cy - h, cy + h), 4);
-    c.fill(roundRect(cx - h * 0.62f, cy - h * 0.66f, h * 1.24f, h * 0.3f, h * 0.14f),
-           withAlpha(kWhite, 80));
+    addRimmed(d, RoundRectPart{cx - h * 0.8f, cy - h * 0.8f, h * 1.6f, h * 1.55f, h * 0.22f},
+              Gradient{shade(colour, 1.3f), shade(colour, 0.85f), cy - h, cy + h}, 4, kInk);
+    d.push_back({RoundRectPart{cx - h * 0.62f, cy - h * 0.66f, h * 1.24f, h * 0.3f, h * 0.14f},
+                 withAlpha(kWhite, 80)});
     const float ey = cy - h * 0.05f;
     for (float side : {-1.f, 1.f}) {
         const float ex = cx + side * h * 0.32f;
-        c.fill(circle(ex, ey, h * 0.17f), kWhite);
-        c.fill(ring(circle(ex, ey, h * 0.17f), 1.5f), kInk);
-        c.fill(circle(ex + side * h * 0.02f, ey + h * 0.03f, h * 0.09f), kInk);
-        c.fill(circle(ex + h * 0.03f, ey - h * 0.02f, h * 0.035f), kWhite);
+        d.push_back({CirclePart{ex, ey, h * 0.17f}, kWhite});
+        d.push_back({CirclePart{ex, ey, h * 0.17f}, kInk, PartStyle::Edge, 1.5f});
+        d.push_back({CirclePart{ex + side * h * 0.02f, ey + h * 0.03f, h * 0.09f}, kInk});
+        d.push_back({CirclePart{ex + h * 0.03f, ey - h * 0.02f, h * 0.035f}, kWhite});
         if (mood > 0) {
             // Slanted brows: keen, or fierce when tilted more.
             const float tilt = mood == 1 ? 0.06f : 0.14f;
-            c.fill(capsule(ex - h * 0.16f, ey - h * 0.27f - side * h * tilt, ex + h * 0.16f,
-                           ey - h * 0.27f + side * h * tilt, h * 0.04f),
-                   kInk);
+            d.push_back({CapsulePart{ex - h * 0.16f, ey - h * 0.27f - side * h * tilt,
+                                     ex + h * 0.16f, ey - h * 0.27f + side * h * tilt, h * 0.04f},
+                         kInk});
         }
     }
-    cheeks(c, cx, cy + h * 0.25f, s * 0.9f);
-    mouth(c, cx, cy + h * 0.32f, s * 0.9f, mood != 1);
+    addCheeks(d, cx, cy + h * 0.25f, s * 0.9f);
+    addMouth(d, cx, cy + h * 0.32f, s * 0.9f, mood != 1);
+    return d;
+}
+
+void drawMascot(Canvas& c, float cx, float cy, float s, Rgba colour, int mood) {
+    paint(c, mascotDrawing(cx, cy, s, colour, mood));
 }
 
 TextStyle titleStyle(float size, Rgba outline) {

@@ -6,6 +6,7 @@
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/TextRenderer.h"
+#include "tools/assetgen/VectorArt.h"
 
 namespace lark::art {
 
@@ -51,6 +52,8 @@ enum class Character { Ma, Zo, Gm };
 void drawHead(Canvas& c, Character who, float cx, float cy, float size, bool mouthOpen);
 /// A smiling cube mascot; mood 0 happy, 1 determined, 2 fierce.
 void drawMascot(Canvas& c, float cx, float cy, float size, Rgba colour, int mood);
+/// The mascot as drawMascot paints it, part by part.
+Drawing mascotDrawing(float cx, float cy, float size, Rgba colour, int mood);
 
 /// Big friendly text: white with a dark outline and a soft shadow.
 TextStyle titleStyle(float size, Rgba outline = {38, 34, 66});

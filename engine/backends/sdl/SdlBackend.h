@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/backends/BackendParts.h"
+#include "engine/backends/sdl/ServerWindow.h"
 
 namespace lark {
 
@@ -21,6 +22,14 @@ struct SdlBackendOptions {
     /// The file the window's size, place and full-screen state are kept in between runs;
     /// empty to start centred each time. A size given above wins over the kept one.
     std::string placeFile;
+    /// The name the desktop matches the window with its menu entry by: the X11 window class
+    /// and the Wayland application id. Empty leaves SDL's own (the program's file name).
+    std::string windowClass;
+    /// A PNG file shown as the window's icon; empty for none.
+    std::string iconPath;
+    /// Asks the display server what really became of the window, as full screen may be
+    /// asked for and never granted; by default the X server, where there is one.
+    ServerWindowQuery askServer = askX11Server;
 };
 
 /// Opens the backend, or returns null and says why in `error`; `noDisplay` (when given)

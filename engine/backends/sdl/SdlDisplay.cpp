@@ -6,6 +6,9 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/backends/sdl/PngFile.h"
+#include "engine/services/Log.h"
+
 namespace lark {
 
 namespace {
@@ -13,6 +16,8 @@ namespace {
 constexpr Size kDesign = ViewTransform::kDesignSize;
 // The window size we like on a desktop: design height 1136 shown at 710 pixels.
 constexpr int kPreferredWindowHeight = 710;
+// How long a window manager may take to give the window the whole screen.
+constexpr Uint64 kFullscreenGrantMs = 500;
 
 bool fail(std::string* error, std::string_view what) {
     if (error)
@@ -80,6 +85,15 @@ bool initScreenVideo() {
     return ok;
 }
 
+// The desktop matches a window with its menu entry by this name. SDL reads it from the
+// environment once, as its video starts.
+void useWindowClass(const std::string& name) {
+    if (name.empty())
+        return;
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 1);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 1);
+}
+
 // True when some of the window's rectangle lies on a display that exists now.
 bool onSomeDisplay(const WindowPlace& place) {
     const SDL_Rect window{place.x, place.y, place.width, place.height};
@@ -126,6 +140,8 @@ bool SdlDisplay::openOffscreen(std::string* error) {
 }
 
 bool SdlDisplay::openWindow(const SdlBackendOptions& options, std::string* error, bool* noDisplay) {
+    useWindowClass(options.windowClass);
+    askServer_ = options.askServer;
     if (!initScreenVideo()) {
         if (noDisplay)
             *noDisplay = true;
@@ -147,6 +163,7 @@ bool SdlDisplay::openWindow(const SdlBackendOptions& options, std::string* error
     window_ = SDL_CreateWindow(options.title.c_str(), at.x, at.y, size.x, size.y, flags);
     if (!window_)
         return fail(error, "window");
+    showIcon(options.iconPath);
     noteWindowedPlace();
     if (kept && kept->fullscreen)
         toggleFullscreen();
@@ -215,20 +232,67 @@ bool SdlDisplay::fullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void SdlDisplay::showIcon(const std::string& path) {
+    if (path.empty())
+        return;
+    SDL_Surface* icon = readPng(path);
+    if (!icon) {
+        log("window", "cannot read the window's icon " + path);
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    hasIcon_ = true;
+}
+
 void SdlDisplay::toggleFullscreen() {
     if (!window_)
         return;
     if (fullscreen()) {
-        SDL_SetWindowFullscreen(window_, 0);
-        // Not every window manager gives the old window back by itself.
-        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
-        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        backToWindow();
     } else {
         noteWindowedPlace();
         // The desktop's own mode: no mode switch, the game keeps its shape with bars.
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!fullscreenGranted({windowed_.width, windowed_.height})) {
+            log("window", "full screen was not granted; staying in the window");
+            backToWindow();
+        }
     }
     refreshView();
+}
+
+void SdlDisplay::backToWindow() {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Not every window manager gives the old window back by itself.
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
+// SDL records full screen as soon as it is asked for, at the screen's size. Only the display
+// server knows whether the window really grew: without a window manager it keeps its size,
+// and a picture drawn for the whole screen shows a slice of itself.
+bool SdlDisplay::fullscreenGranted(SDL_Point windowed) {
+    std::optional<ServerWindow> server = askServer_ ? askServer_(window_) : std::nullopt;
+    if (!server)
+        return true;
+    if (!server->managed)
+        return false;
+    SDL_Point asked{0, 0};
+    SDL_GetWindowSize(window_, &asked.x, &asked.y);
+    // The size asked for, or any other the manager chose over the window's own.
+    const auto took = [&] {
+        return (server->width == asked.x && server->height == asked.y) ||
+               server->width != windowed.x || server->height != windowed.y;
+    };
+    const Uint64 deadline = SDL_GetTicks64() + kFullscreenGrantMs;
+    while (!took() && SDL_GetTicks64() < deadline) {
+        SDL_Delay(10);
+        server = askServer_(window_);
+        if (!server)
+            return true;
+    }
+    return took();
 }
 
 SdlDisplay::~SdlDisplay() {

@@ -54,16 +54,22 @@ class SdlDisplay {
     std::uint64_t picturesLost() const { return picturesLost_; }
     void notePictureLost() { ++picturesLost_; }
 
-    /// Full screen on the window's display, or back to the window it was.
+    /// Full screen on the window's display, or back to the window it was. Full screen that
+    /// the display server does not grant (no window manager) is given up at once.
     void toggleFullscreen();
     bool fullscreen() const;
     /// Notes where the window is while it is not in full screen (after a move or a resize).
     void noteWindowedPlace();
+    /// True when the window was given its icon.
+    bool hasIcon() const { return hasIcon_; }
 
   private:
     SdlDisplay() = default;
     bool openWindow(const SdlBackendOptions& options, std::string* error, bool* noDisplay);
     bool openOffscreen(std::string* error);
+    void showIcon(const std::string& path);
+    bool fullscreenGranted(SDL_Point windowed);
+    void backToWindow();
 
     Uint32 subsystems_ = 0;
     SDL_Window* window_ = nullptr;
@@ -76,6 +82,8 @@ class SdlDisplay {
     std::uint64_t picturesLost_ = 0;
     std::string placeFile_;
     WindowPlace windowed_;
+    ServerWindowQuery askServer_;
+    bool hasIcon_ = false;
 };
 
 }  // namespace lark

@@ -12,7 +12,9 @@
 #include "engine/backends/sdl/QuadVertices.h"
 #include "engine/backends/sdl/RectCopy.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlDisplay.h"
 #include "engine/backends/sdl/WindowPlace.h"
+#include "engine/services/EventLog.h"
 
 namespace lark {
 namespace {
@@ -471,6 +473,52 @@ void pushKey(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
     }
 }
 
+// The desktop matches the window with its menu entry by class (X11) or id (Wayland); SDL
+// takes both from the environment when its video starts, so they must be set before.
+TEST(WindowOnTheDesktop, NamesItsClassBeforeVideoStarts) {
+    useDummyDrivers();
+    SdlBackendOptions options;
+    options.silent = true;
+    options.windowClass = "org.example.Game";
+    std::string error;
+    const auto display = SdlDisplay::open(options, &error);
+    ASSERT_NE(display, nullptr) << error;
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_X11_WMCLASS"), "org.example.Game");
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_WAYLAND_WMCLASS"), "org.example.Game");
+}
+
+TEST(WindowOnTheDesktop, ShowsItsIconOrSaysWhyNot) {
+    useDummyDrivers();
+    const auto dir = scratchDir();
+    const std::string picture = writeQuadrantImage(dir, 64).string();
+    const std::string notAPicture = (dir / "icon.txt").string();
+    std::ofstream(notAPicture) << "no picture";
+    struct Case {
+        std::string path;
+        bool shown;
+        bool said;
+    } const cases[] = {
+        {picture, true, false},
+        {(dir / "none.png").string(), false, true},
+        {notAPicture, false, true},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EventLog::getInstance().clear();
+        SdlBackendOptions options;
+        options.iconPath = c.path;
+        std::string error;
+        const auto display = SdlDisplay::open(options, &error);
+        ASSERT_NE(display, nullptr) << error;
+        EXPECT_EQ(display->hasIcon(), c.shown) << c.path;
+        const auto logs = EventLog::getInstance().eventsOfType("log");
+        const bool said = std::any_of(logs.begin(), logs.end(), [&](const LogEvent& e) {
+            return e.text("tag") == "window" && e.text("text").find(c.path) != std::string::npos;
+        });
+        EXPECT_EQ(said, c.said) << c.path;
+    }
+}
+
 TEST(WindowPlaceFile, WhatIsWrittenIsReadBackAndADamagedFileIsIgnored) {
     const auto dir = scratchDir();
     const auto path = (dir / "sub" / "window.txt").string();
@@ -540,6 +588,79 @@ TEST_F(KeptWindow, SizePlaceAndFullScreenAreKeptBetweenRuns) {
     }
     EXPECT_EQ(readWindowPlace(options_.placeFile),
               std::optional<WindowPlace>(WindowPlace{30, 40, 400, 630, false}));
+}
+
+// Display servers as a full-screen request meets them. SDL's dummy driver grants whatever is
+// asked, so only the stand-in says what the window really became.
+struct ServerCase {
+    const char* what;
+    ServerWindowQuery server;
+    bool granted;
+};
+
+// A window manager that gives the window what SDL asked for.
+std::optional<ServerWindow> grantingManager(SDL_Window* window) {
+    ServerWindow answer;
+    SDL_GetWindowSize(window, &answer.width, &answer.height);
+    answer.managed = true;
+    return answer;
+}
+
+const ServerCase kServers[] = {
+    {"no server to ask: SDL's record stands", [](SDL_Window*) { return std::nullopt; }, true},
+    {"a window manager that grants it", grantingManager, true},
+    {"no window manager: the window keeps its size",
+     [](SDL_Window*) {
+         return std::optional<ServerWindow>(ServerWindow{400, 630, false});
+     },
+     false},
+    {"a window manager that leaves the window as it was",
+     [](SDL_Window*) {
+         return std::optional<ServerWindow>(ServerWindow{400, 630, true});
+     },
+     false},
+};
+
+// What the window really is: its flags, its size and the size the picture is drawn for.
+void expectWhole(SDL_Window* window, bool fullscreen, const char* what) {
+    EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, fullscreen) << what;
+    int w = 0, h = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &outW, &outH);
+    EXPECT_EQ((std::array{outW, outH}), (std::array{w, h})) << what;
+    if (!fullscreen) {
+        EXPECT_EQ((std::array{w, h}), (std::array{400, 630})) << what;
+    }
+}
+
+TEST_F(KeptWindow, FullScreenIsKeptOnlyWhenTheServerGrantedIt) {
+    for (const ServerCase& server : kServers) {
+        ASSERT_TRUE(writeWindowPlace(options_.placeFile, {30, 40, 400, 630, false}));
+        options_.askServer = server.server;
+        {
+            auto backend = openWindow(options_);
+            SDL_Window* window = theWindow();
+            ASSERT_NE(window, nullptr);
+            pushKey(SDL_SCANCODE_F11);
+            std::vector<InputEvent> events;
+            backend->window->pollEvents(events);
+            expectWhole(window, server.granted, server.what);
+        }
+        EXPECT_EQ(readWindowPlace(options_.placeFile),
+                  std::optional<WindowPlace>(WindowPlace{30, 40, 400, 630, server.granted}))
+            << server.what;
+        // Full screen kept by a start that believed it took opens as what it becomes now.
+        ASSERT_TRUE(writeWindowPlace(options_.placeFile, {30, 40, 400, 630, true}));
+        {
+            auto backend = openWindow(options_);
+            SDL_Window* window = theWindow();
+            ASSERT_NE(window, nullptr);
+            expectWhole(window, server.granted, server.what);
+        }
+        EXPECT_EQ(readWindowPlace(options_.placeFile),
+                  std::optional<WindowPlace>(WindowPlace{30, 40, 400, 630, server.granted}))
+            << server.what;
+    }
 }
 
 TEST_F(KeptWindow, AGivenSizeWinsAndAPlaceOffEveryDisplayIsCentred) {

@@ -48,6 +48,10 @@ TEST(AssetFolder, HoldsTheFont) {
     EXPECT_EQ(missingUnderAssets(lark::allFontNames()), "");
 }
 
+TEST(AssetFolder, HoldsTheIcons) {
+    EXPECT_EQ(missingUnderAssets(lark::allIconNames()), "");
+}
+
 TEST(AssetFolder, StaysUnderTwentyFiveMegabytes) {
     std::uintmax_t total = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
@@ -58,11 +62,12 @@ TEST(AssetFolder, StaysUnderTwentyFiveMegabytes) {
     EXPECT_LT(total, 25u * 1024 * 1024);
 }
 
-TEST(AssetList, NamesAreUniqueAndInTheFourFolders) {
+TEST(AssetList, NamesAreUniqueAndInTheFiveFolders) {
     const auto names = lark::allAssetNames();
     const std::set<std::string> unique(names.begin(), names.end());
     EXPECT_EQ(unique.size(), names.size());
-    const std::regex shape(R"((images/.+\.png)|(sound/.+\.wav)|(music/.+\.mp3)|(fonts/.+\.otf))");
+    const std::regex shape(
+        R"((images/.+\.png)|(sound/.+\.wav)|(music/.+\.mp3)|(fonts/.+\.otf)|(icons/.+\.(png|svg)))");
     for (const auto& name : names) {
         EXPECT_TRUE(std::regex_match(name, shape)) << name;
     }
@@ -131,7 +136,7 @@ std::string readText(const fs::path& path) {
 // walk goes down every room of game/, and must find the rooms that load pictures and sounds.
 TEST(AssetList, CoversEveryAssetNameInTheGameCode) {
     const auto names = lark::allAssetNames();
-    const std::regex literal(R"re("((images|sound|music|fonts)/[^"]*)")re");
+    const std::regex literal(R"re("((images|sound|music|fonts|icons)/[^"]*)")re");
     std::set<std::string> filesWithNames;
     int checked = 0;
     for (const char* folder : {"game", "platform", "app"}) {
@@ -209,6 +214,16 @@ TEST(PiecePictures, HaveSeventyPixelsPerCellOfTheirBox) {
 
 TEST(PiecePictures, TargetCellIsOneCell) {
     EXPECT_EQ(pngSize(kAssets / lark::pieceImageName(100)), (std::array<int, 2>{70, 70}));
+}
+
+// Icon themes file a picture under its size: each must be as large as its name says.
+TEST(IconPictures, AreSquaresOfTheSizeTheyAreNamedFor) {
+    for (const int size : lark::kIconSizes) {
+        EXPECT_EQ(pngSize(kAssets / lark::iconName(size)), (std::array<int, 2>{size, size}))
+            << size;
+    }
+    const auto names = lark::allIconNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), lark::kWindowIconName), names.end());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-# Runs assetgen into OUT and compares its pictures with the committed assets/images, both
-# ways: every picture equal byte for byte, and no committed picture the generator lacks.
+# Runs assetgen into OUT and compares its pictures with the committed assets/images and
+# assets/icons, both ways: every file equal byte for byte, and none the generator lacks.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${ASSETGEN} --out ${OUT} RESULT_VARIABLE status OUTPUT_QUIET)
@@ -7,7 +7,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "assetgen failed with ${status}")
 endif()
 file(GLOB_RECURSE made RELATIVE ${OUT} ${OUT}/*)
-file(GLOB_RECURSE committed RELATIVE ${ASSETS} ${ASSETS}/images/*)
+file(GLOB_RECURSE committed RELATIVE ${ASSETS} ${ASSETS}/images/* ${ASSETS}/icons/*)
 list(SORT made)
 list(SORT committed)
 set(hint "regenerate with: build/tools/assetgen --out assets --sheets docs")

@@ -8,10 +8,10 @@ import java.util.concurrent.locks.ReentrantReadWriteLock;
 
 /**
  * The desktop build of the game's host activity. Ads, purchases, sharing and store pages
- * are sandboxed: every call is recorded on the console, nothing goes to the network, and
- * purchases and rewarded videos answer from worker threads, as the phone's services do.
- * A computer has no store: coin packs are given (the first of a run says so), the video
- * pays once a day, and store pages say they cannot open.
+ * are sandboxed: every call is recorded (and printed on the console with --verbose), nothing
+ * goes to the network, and purchases and rewarded videos answer from worker threads, as the
+ * phone's services do. A computer has no store: coin packs are given (the first of a run
+ * says so), the video pays once a day, and store pages say they cannot open.
  */
 public class AppActivity {
     private static volatile HostOptions options = new HostOptions();
@@ -56,7 +56,7 @@ public class AppActivity {
             int open = unconfirmedPurchases();
             if (open > 0) {
                 // A real store would deliver these again at the next start.
-                System.err.println("I/host: " + open + " purchase(s) never confirmed as saved");
+                log(open + " purchase(s) never confirmed as saved");
             }
         }
     }
@@ -183,7 +183,12 @@ public class AppActivity {
         synchronized (calls) {
             calls.add(method);
         }
-        System.err.println("I/host: " + method);
+        log(method);
+    }
+
+    /** A line of the host's log: on the console with --verbose, else nowhere. */
+    static void log(String text) {
+        if (options.verbose) System.err.println("I/host: " + text);
     }
 
     private static int installed(String title) {

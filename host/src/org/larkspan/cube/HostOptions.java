@@ -33,6 +33,8 @@ public final class HostOptions {
      * clock sees the callback at the next frame instead of at some real-time moment.
      */
     public boolean synchronous = false;
+    /** The host's calls are printed on the console (--verbose, which the game also takes). */
+    public boolean verbose = false;
     /** The options left for the game. */
     public final List<String> gameArguments = new ArrayList<>();
     /** The game's data folder (its --data-dir, else its default); null when it has none. */
@@ -80,6 +82,10 @@ public final class HostOptions {
                     options.synchronous = false;
                     syncGiven = true;
                     break;
+                case "--verbose":
+                    options.verbose = true;
+                    options.gameArguments.add(arg);
+                    break;
                 case "--data-dir":
                     options.gameArguments.add(arg);
                     if (i + 1 < args.length) {
@@ -106,12 +112,22 @@ public final class HostOptions {
     /** The host's options, one line each, in the same columns as the game's. */
     public static String usage() {
         return "Options of the Java host:\n"
-                + "  --installed NAME,...    the other titles to report as installed\n"
-                + "  --ad-reward N           coins a watched sandbox video grants (default 20)\n"
-                + "  --video watched|skipped whether the sandbox video is watched to the end\n"
-                + "  --host-delay-ms N       how long a sandbox purchase or video takes\n"
-                + "  --host-sync             host callbacks land before the call returns (headless default)\n"
-                + "  --host-async            host callbacks come from worker threads\n";
+                + line("--installed NAME,...", "the other titles to report as installed")
+                + line("--ad-reward N", "coins a watched sandbox video grants (default 20)")
+                + line("--video watched|skipped", "whether the sandbox video is watched to the end")
+                + line("--host-delay-ms N", "how long a sandbox purchase or video takes")
+                + line("--host-sync", "host callbacks land before the call returns (headless default)")
+                + line("--host-async", "host callbacks come from worker threads");
+    }
+
+    // The option and its value, then its help from the game's help column (at least two
+    // spaces after the value, so the two parts can be told apart).
+    private static String line(String option, String help) {
+        final int helpColumn = 26;
+        StringBuilder text = new StringBuilder("  ").append(option);
+        int pad = text.length() + 2 <= helpColumn ? helpColumn - text.length() : 2;
+        text.append(" ".repeat(pad));
+        return text.append(help).append('\n').toString();
     }
 
     /** Where the game keeps its record when not told: the same rule as the game's own. */

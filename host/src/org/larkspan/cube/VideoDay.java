@@ -47,7 +47,7 @@ final class VideoDay {
             return null;  // never paid in this folder
         } catch (IOException | DateTimeParseException e) {
             // A file that cannot be read counts as no day paid; the next payment replaces it.
-            System.err.println("I/host: cannot read the video day in " + file + ": " + e.getMessage());
+            AppActivity.log("cannot read the video day in " + file + ": " + e.getMessage());
             return null;
         }
     }
@@ -62,7 +62,7 @@ final class VideoDay {
             Files.move(written, file, StandardCopyOption.REPLACE_EXISTING,
                     StandardCopyOption.ATOMIC_MOVE);
         } catch (IOException e) {
-            System.err.println("I/host: cannot keep the video day in " + file + ": " + e.getMessage());
+            AppActivity.log("cannot keep the video day in " + file + ": " + e.getMessage());
         }
     }
 
