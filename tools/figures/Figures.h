@@ -1,13 +1,15 @@
 #pragma once
 
-/// The figures stages are drawn from: hand-drawn pictures kept as ASCII art, and compact
-/// shapes grown from a seed.
+/// The figures stages are drawn from: hand-drawn pictures, letters and words kept as ASCII
+/// art. The stage generator draws on them; stagecheck names a stage's figure by them.
 
-#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-namespace stagegen {
+#include "game/rules/BoardRules.h"
+
+namespace figures {
 
 /// A figure: its name and its rows, '#' for a target cell.
 struct Figure {
@@ -20,9 +22,15 @@ struct Figure {
     int width() const;
     /// Number of rows.
     int height() const { return static_cast<int>(rows.size()); }
-    /// The cells as one text, for telling figures apart.
+    /// The '#' cells as (row, column) from the top-left of the rows.
+    std::vector<board::Cell> cellList() const;
+    /// The cells as one text, the same wherever the figure lies (see shapeKey).
     std::string key() const;
 };
+
+/// A text naming a set of cells up to where they lie: the same figure anywhere on the
+/// board gives the same text, any other figure another.
+std::string shapeKey(std::span<const board::Cell> cells);
 
 /// The 5-row picture of a letter or digit, or null when there is none.
 const std::vector<std::string>* glyph(char letter);
@@ -36,22 +44,8 @@ std::vector<Figure> mediumFigures();
 /// Large pictures.
 std::vector<Figure> largeFigures();
 
-/// A deterministic random source (splitmix64).
-class Random {
-  public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    /// The next 64 random bits.
-    std::uint64_t next();
-    /// A uniform integer in [0, bound).
-    int below(int bound);
-    /// A uniform number in [0, 1).
-    double unit();
+/// The name of the catalogue figure these cells draw, wherever they lie; "" when they draw
+/// none of them.
+std::string figureName(std::span<const board::Cell> cells);
 
-  private:
-    std::uint64_t state_;
-};
-
-/// A compact, often mirror-symmetric shape of about cells cells, at most width x height.
-Figure compactShape(Random& random, int cells, int width, int height, const std::string& name);
-
-}  // namespace stagegen
+}  // namespace figures
