@@ -96,6 +96,35 @@ std::optional<std::vector<Placed>> reshape(const std::vector<Placed>& pieces,
     return kept;
 }
 
+// Ways already counted for a figure. They depend only on which pieces cover it, turning
+// families alike, so a reshaped cover of the same pieces needs no search.
+class WaysCounted {
+  public:
+    explicit WaysCounted(std::vector<Cell> targets) : targets_(std::move(targets)) {}
+
+    // What countWays gives: the ways up to cap.
+    int count(const std::vector<Placed>& pieces, int cap) {
+        std::vector<int> families;
+        families.reserve(pieces.size());
+        for (const Placed& piece : pieces)
+            families.push_back(board::turningFamily(piece.pieceNo));
+        std::sort(families.begin(), families.end());
+        Counted& known = known_[families];
+        // Fewer ways than the cap they were counted to are the true number.
+        if (known.cap == 0 || (known.ways >= known.cap && cap > known.cap))
+            known = {countWays(targets_, pieces, cap), cap};
+        return std::min(known.ways, cap);
+    }
+
+  private:
+    struct Counted {
+        int ways = 0;
+        int cap = 0;  // 0: never counted
+    };
+    std::vector<Cell> targets_;
+    std::map<std::vector<int>, Counted> known_;
+};
+
 }  // namespace
 
 int countWays(std::span<const Cell> targets, std::span<const Placed> pieces, int cap) {
@@ -109,14 +138,14 @@ int countWays(std::span<const Cell> targets, std::span<const Placed> pieces, int
 }
 
 std::optional<Cover> findCover(const Grid& figure, const CoverRules& rules, Random& random) {
-    const std::vector<Cell> targets = marked(figure);
+    WaysCounted counted(marked(figure));
     std::optional<Cover> best;
     for (int k = 0; k < rules.randomCovers; ++k) {
         auto pieces = tileRegion(figure, rules.tiles, {}, random);
         if (!pieces || !fitsAnswerMap(*pieces))
             continue;
         const int cap = best ? best->ways : stagecheck::kSolutionCap;
-        const int ways = countWays(targets, *pieces, cap);
+        const int ways = counted.count(*pieces, cap);
         if (!best || ways < best->ways)
             best = Cover{std::move(*pieces), ways};
         if (best->ways <= rules.enoughWays)
@@ -127,7 +156,7 @@ std::optional<Cover> findCover(const Grid& figure, const CoverRules& rules, Rand
         if (!pieces || !fitsAnswerMap(*pieces))
             continue;
         // Even a change that keeps the count is taken: it moves the search on.
-        const int ways = countWays(targets, *pieces, best->ways + 1);
+        const int ways = counted.count(*pieces, best->ways + 1);
         if (ways <= best->ways)
             best = Cover{std::move(*pieces), ways};
     }
