@@ -24,8 +24,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FILE = "store.sqlite3"
 MOVED_ASIDE = "存檔已損壞，已重新開始。舊存檔移至："
 CANNOT_SAVE = "無法儲存進度"
-# Written by the game on the first stage; not part of the player's record under test.
-GAME_KEYS = {b"isTrainingAlready"}
+# Written by the game on the first stage, and at the start where no language (or an empty
+# one) is stored; not part of the player's record under test.
+GAME_KEYS = {b"isTrainingAlready", b"Language"}
 
 
 def good_store(data):
@@ -268,6 +269,9 @@ def main():
     env_work = tempfile.mkdtemp(prefix="larkspan-damage-")
     os.environ.setdefault("SDL_VIDEODRIVER", "dummy")
     os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
+    # The notices are read in traditional Chinese, a fresh store's language on such a desktop.
+    os.environ.pop("LC_ALL", None)
+    os.environ["LC_MESSAGES"] = "zh_TW.UTF-8"
     # runs, found damaged, refused as unreadable, faults
     per_kind = collections.defaultdict(lambda: [0, 0, 0, 0])
     failures = []

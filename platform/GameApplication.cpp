@@ -1,15 +1,31 @@
 #include "platform/GameApplication.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/Director.h"
 #include "game/flow/Navigation.h"
+#include "game/record/Language.h"
 #include "game/record/StoreNotices.h"
 #include "game/widgets/SoundSwitches.h"
+
+namespace {
+
+std::string_view environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+}  // namespace
 
 void GameApplication::initGLContextAttrs() {
     lark::GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    // A first run speaks the desktop's language; the store's notices below already do.
+    storeFirstLanguage(
+        languageForLocale(environment("LC_ALL"), environment("LC_MESSAGES"), environment("LANG")));
     // What the store found at start (a damaged file moved aside, a folder it cannot write)
     // is told on the first screen.
     tellThePlayerAboutTheStore();

@@ -111,6 +111,21 @@ void checkValues(const StoreState& before, const std::vector<Event>& events,
     }
 }
 
+/// The host hears a purchase was delivered only once its coins are stored: a delivery with no
+/// coin write logged before it would be a credit the record may not hold. (That the disk
+/// holds the write is checked with every other logged write.)
+void checkDeliveries(const std::vector<Event>& events, Findings& out) {
+    bool coinsStored = false;
+    for (const Event& e : events) {
+        if (e.type == "store" && e.field("key") == "iUserCoin")
+            coinsStored = true;
+        if (e.type == "host_call" && e.field("method") == "purchaseDelivered" && !coinsStored) {
+            out.faults.push_back("purchase delivered before any coins were stored, frame " +
+                                 std::to_string(e.frame));
+        }
+    }
+}
+
 }  // namespace
 
 Findings checkKilledRun(const StoreState& before, const std::vector<Event>& events,
@@ -119,6 +134,7 @@ Findings checkKilledRun(const StoreState& before, const std::vector<Event>& even
     checkStore(after, "after the kill", out);
     if (out.faults.empty())
         checkValues(before, events, after, false, out);
+    checkDeliveries(events, out);
     return out;
 }
 
@@ -143,6 +159,7 @@ Findings checkFinishedRun(const StoreState& before, const std::vector<Event>& ev
     checkStore(after, "after the run", out);
     if (after.opened && after.integrity == "ok")
         checkValues(before, events, after, true, out);
+    checkDeliveries(events, out);
     return out;
 }
 

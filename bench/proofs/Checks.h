@@ -22,7 +22,7 @@ struct Findings {
 
 /// A run killed at some moment: the store opens and is sound, every store event logged is on
 /// disk (or a newer value is), progress never went down, coins never below 0, no once-only
-/// reward given again.
+/// reward given again, no purchase told delivered before its coins were stored.
 Findings checkKilledRun(const StoreState& before, const std::vector<Event>& events,
                         const StoreState& after);
 

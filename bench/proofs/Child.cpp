@@ -1,6 +1,7 @@
 #include "bench/proofs/Child.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
@@ -11,7 +12,7 @@
 namespace proofs {
 
 ChildEnd runChild(const std::vector<std::string>& argv, const std::string& stderrPath,
-                  std::optional<double> killAfter) {
+                  std::optional<double> killAfter, const std::vector<std::string>& environment) {
     ChildEnd end;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -29,6 +30,8 @@ ChildEnd runChild(const std::vector<std::string>& argv, const std::string& stder
             dup2(err, 2);
         if (null >= 0)
             dup2(null, 1);
+        for (const std::string& entry : environment)
+            putenv(const_cast<char*>(entry.c_str()));
         execv(args[0], args.data());
         _exit(127);
     }

@@ -20,7 +20,9 @@ struct ChildEnd {
 
 /// Starts argv[0] with the arguments and its standard error sent to `stderrPath` (standard
 /// output discarded); with `killAfter`, sends SIGKILL once that many seconds have passed.
+/// `environment` adds NAME=VALUE entries to the child's environment.
 ChildEnd runChild(const std::vector<std::string>& argv, const std::string& stderrPath,
-                  std::optional<double> killAfter = std::nullopt);
+                  std::optional<double> killAfter = std::nullopt,
+                  const std::vector<std::string>& environment = {});
 
 }  // namespace proofs

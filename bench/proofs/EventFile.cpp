@@ -128,4 +128,15 @@ std::vector<Event> readEventFile(const std::string& path) {
     return events;
 }
 
+std::vector<Event> parseEventText(std::string_view text) {
+    std::vector<Event> events;
+    Event event;
+    for (std::size_t at = 0, end = text.find('\n'); end != std::string_view::npos;
+         at = end + 1, end = text.find('\n', at)) {
+        if (parseEventLine(std::string(text.substr(at, end - at)), event))
+            events.push_back(event);
+    }
+    return events;
+}
+
 }  // namespace proofs

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace proofs {
@@ -22,5 +23,7 @@ struct Event {
 bool parseEventLine(const std::string& line, Event& out);
 /// Every whole line of a log file.
 std::vector<Event> readEventFile(const std::string& path);
+/// Every whole line of a log's text (a last line without its newline is left out).
+std::vector<Event> parseEventText(std::string_view text);
 
 }  // namespace proofs

@@ -47,7 +47,8 @@ std::vector<std::string> runCommand(const std::string& program, const Session& s
 bool startRecord(const std::string& recordDir) {
     std::error_code ec;
     fs::remove_all(recordDir, ec);
-    return writeStore(recordDir, {{"isTrainingAlready", "1"}});
+    // The sessions press the traditional Chinese pictures, whatever locale the proof runs in.
+    return writeStore(recordDir, {{"isTrainingAlready", "1"}, {"Language", "TW"}});
 }
 
 void prepareRecord(const std::string& recordDir, const Session& session) {

@@ -30,7 +30,7 @@ std::vector<std::string> runCommand(const std::string& program, const Session& s
                                     const std::string& assetsDir = "");
 
 /// A record as the proofs start it: the training picture already offered (the bot's plays
-/// assume it), nothing else.
+/// assume it) and the language the tables' pictures are in, TW; nothing else.
 bool startRecord(const std::string& recordDir);
 
 /// Readies the record for a session: its "record" keys set, and the progress raised to its

@@ -144,8 +144,8 @@ void BM_BoardFrame_OurRenderer(benchmark::State& state) {
     for (std::size_t i = 0; i < benchsdl::boardLabelTexts().size(); ++i) {
         int w = 0;
         int h = 0;
-        labels.push_back(
-            r.renderText(benchsdl::boardLabelTexts()[i], "", kLabelSize, {255, 255, 255}, &w, &h));
+        labels.push_back(r.renderText(benchsdl::boardLabelTexts()[i], "", kLabelSize,
+                                      {255, 255, 255}, {}, &w, &h));
         labelPlaces.push_back(
             {layout().labelCentres[i], {static_cast<float>(w), static_cast<float>(h)}});
     }

@@ -40,16 +40,43 @@ struct TexturedQuad {
     }
 };
 
+/// Where the lines of a text stand against each other.
+enum class TextAlign { Left, Centre };
+
+/// How a text is laid out in lines: it breaks at its own line breaks and, given a width, where
+/// a line would run past it (Latin at spaces, CJK between any two characters, a word longer
+/// than a line inside it). Past the last line allowed the text is cut, and the last line kept
+/// ends with an ellipsis.
+struct TextLayout {
+    /// 0: lines break only at the text's own line breaks.
+    float wrapWidth = 0;
+    /// 0: every line is kept.
+    int maxLines = 0;
+    TextAlign align = TextAlign::Left;
+};
+
+/// The size a laid-out text takes, and its number of lines.
+struct TextExtent {
+    Size size;
+    int lines = 0;
+};
+
 /// Draws frames; every coordinate it takes is in design space.
 class Renderer {
   public:
     virtual ~Renderer() = default;
     /// Loads an image file at a full path. Returns 0 when it cannot be read.
     virtual TextureId loadTexture(const std::string& path, int* width, int* height) = 0;
-    /// Renders one text (UTF-8) to a texture. An empty font file means a system font that
-    /// covers the text. Returns 0 for an empty text or a font that cannot be loaded.
+    /// Renders one text (UTF-8), laid out in lines, to a texture. An empty font file means a
+    /// system font that covers the whole text. Returns 0 for an empty text or a font that
+    /// cannot be loaded.
     virtual TextureId renderText(const std::string& text, const std::string& fontFile, float size,
-                                 Color3B color, int* width, int* height) = 0;
+                                 Color3B color, const TextLayout& layout, int* width,
+                                 int* height) = 0;
+    /// The size renderText would give the same text, with no texture made; nothing (0 lines)
+    /// where it would return 0.
+    virtual TextExtent measureText(const std::string& text, const std::string& fontFile, float size,
+                                   const TextLayout& layout) = 0;
     virtual void releaseTexture(TextureId texture) = 0;
     /// Starts a frame cleared to black (a frame whose first draw covers the screen opaquely
     /// may skip the clear).

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Texture.h"
 #include "engine/services/EventLog.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/services/TaskQueue.h"
 
@@ -176,8 +177,9 @@ bool Director::drawFrame() {
         return false;
     if (!animating_) {
         // In the background nothing is drawn and no time passes, but what the host delivers
-        // is still taken in.
+        // is still taken in, and the store still tries what a lock held back.
         mainThreadTasks().runPending();
+        KeyValueStore::getInstance().retryWhenDue();
         AutoreleasePool::getInstance().drain();
         return false;
     }
@@ -190,6 +192,7 @@ bool Director::drawFrame() {
     if (next_ != nullptr)
         swapScene();
     mainThreadTasks().runPending();
+    KeyValueStore::getInstance().retryWhenDue();
     scheduler_.tick(dt);
 
     // A still picture is neither drawn nor presented again; everything above still ran.
@@ -233,10 +236,8 @@ void Director::handleInput(const InputEvent& event) {
             return;
         case Kind::KeyDown:
         case Kind::KeyUp:
-            if (modal) {
-                overlay_->handleKey(event.key, event.kind == Kind::KeyDown);
+            if (overlay_ != nullptr && overlay_->handleKey(event.key, event.kind == Kind::KeyDown))
                 return;
-            }
             dispatcher_.dispatchKey(event.key, event.kind == Kind::KeyDown, event.mods, running_);
             return;
         case Kind::FocusLost:

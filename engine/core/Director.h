@@ -75,10 +75,10 @@ class Director {
     /// The clock frames are measured on (not owned); a steady clock by default.
     void setClock(const Clock* clock);
 
-    /// Runs one frame: scene swap, the main thread's posted tasks, timers and actions, then
-    /// drawing and presenting when the picture may have changed, then the pool drain.
-    /// Stopped (in the background), it only runs the posted tasks. Returns true when it
-    /// presented a picture.
+    /// Runs one frame: scene swap, the main thread's posted tasks, the store's later tries,
+    /// timers and actions, then drawing and presenting when the picture may have changed,
+    /// then the pool drain. Stopped (in the background), it only runs the posted tasks and
+    /// the store's tries. Returns true when it presented a picture.
     bool drawFrame();
     /// Runs the main thread's posted tasks, and those they post, until none is left.
     void runPostedTasks();

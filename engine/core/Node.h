@@ -51,7 +51,8 @@ class Node : public Ref {
     void setFlippedY(bool flipped) { change(flippedY_, flipped); }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
-    void setOpacity(std::uint8_t opacity) { change(opacity_, opacity); }
+    /// Opacity of the node's own picture (0 to 255); a node made of pictures passes it on.
+    virtual void setOpacity(std::uint8_t opacity) { change(opacity_, opacity); }
     std::uint8_t getOpacity() const { return opacity_; }
     void setColor(Color3B color) { change(color_, color); }
     Color3B getColor() const { return color_; }

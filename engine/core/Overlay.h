@@ -16,8 +16,9 @@ class Overlay {
     /// every new touch and turn; a touch that began on the scene before it opened may still
     /// end on the scene.
     virtual bool handleTouch(const InputEvent& event) = 0;
-    /// A key pressed or released while it shows.
-    virtual void handleKey(KeyCode key, bool pressed) = 0;
+    /// A key pressed or released; true when the overlay took it. While it shows it takes every
+    /// key; a key pressed while it showed is released on it too, even once it has closed.
+    virtual bool handleKey(KeyCode key, bool pressed) = 0;
     /// Draws it above the scene.
     virtual void visit(Renderer* renderer) = 0;
     /// Closes whatever it shows (the director ends).

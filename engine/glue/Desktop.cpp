@@ -48,14 +48,21 @@ DesktopRunner::DesktopRunner(DesktopOptions options, std::unique_ptr<Backend> ba
     : options_(std::move(options)), backend_(std::move(backend)) {}
 
 DesktopRunner::~DesktopRunner() {
-    // The director runs what the host delivered last before it goes; the store then gets a
-    // last chance at writes an earlier flush could not save.
+    // What the host delivered last runs first; the store then gets a last chance at writes
+    // an earlier flush could not save, waiting for a lock this time, while the engine stands
+    // for the work it kept (a settlement shows its boxes).
+    KeyValueStore& store = KeyValueStore::getInstance();
+    if (Director::hasInstance())
+        Director::getInstance()->runPostedTasks();
+    if (!store.isSaved() && (store.isOpen() || store.isInUse()) && !store.flushWaiting())
+        log("store", "some progress could not be saved before the end");
+    // Anything posted since lands with a plain flush; kept work never outlives the engine.
     Director::destroyInstance();
     Audio::getInstance().setDevice(nullptr);
-    KeyValueStore& store = KeyValueStore::getInstance();
-    if (!store.isSaved() && store.isOpen() && !store.flush())
-        log("store", "some progress could not be saved before the end");
+    if (!store.isSaved() && store.isOpen())
+        store.flush();
     store.close();
+    store.setClock(nullptr);
     EventLog::getInstance().close();
 }
 
@@ -97,6 +104,9 @@ int DesktopRunner::prepare() {
                      "XDG_DATA_HOME to an absolute path, or give --data-dir\n");
         return 1;
     }
+    // Headless, the store's later tries follow the frames' virtual time.
+    if (options_.headless)
+        KeyValueStore::getInstance().setClock(&virtualClock_);
     KeyValueStore::getInstance().open(dataDir);
     bindHostCallsToThisThread();
     auto* director = Director::getInstance();

@@ -11,7 +11,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "engine/services/EventLog.h"
 #include "engine/services/Log.h"
 
 namespace lark {
@@ -55,12 +54,6 @@ std::string homeFromUserDatabase() {
     }
     return found->pw_dir;
 }
-
-JsonScalar asJson(const StoredValue& value) {
-    if (const auto* i = std::get_if<std::int64_t>(&value))
-        return *i;
-    return std::get<std::string>(value);
-}
 }  // namespace
 
 KeyValueStore& KeyValueStore::getInstance() {
@@ -91,7 +84,10 @@ bool KeyValueStore::open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     path_ = (fs::path(dataDir) / kFileName).string();
-    OpenedStoreFile opened = openStoreFile(path_, busyTimeoutMs_);
+    return settle(openStoreFile(path_, busyTimeoutMs_));
+}
+
+bool KeyValueStore::settle(OpenedStoreFile opened) {
     if (opened.fault == StoreFault::Damaged) {
         log(kTag, path_ + " is damaged (" + opened.reason + ")");
         const std::string aside = moveStoreFileAside(path_);
@@ -104,28 +100,75 @@ bool KeyValueStore::open(const std::string& dataDir) {
                 notify(StoreNotice::Kind::MovedAside, aside);
         }
     }
+    if (opened.fault == StoreFault::Busy) {
+        // Another program holds it: nothing of it is read, and nothing is made up in its place.
+        if (!inUse_) {
+            log(kTag, path_ + " is in use (" + opened.reason + "); trying again");
+            notify(StoreNotice::Kind::InUse, path_);
+        }
+        inUse_ = true;
+        retry_.refused(now());
+        return false;
+    }
+    if (inUse_)
+        log(kTag, path_ + " is no longer in use");
+    inUse_ = false;
+    retry_.clear();
     if (opened.fault == StoreFault::None) {
         db_ = opened.db;
+        sqlite3_busy_timeout(db_, waitMs(false));
+        becomeReadable();
         return true;
     }
-    // Busy or out of reach: the file may well be fine, so it is left as it is. What it holds
-    // is played with in this run; nothing more reaches it.
+    // Out of reach: the file may well be fine, so it is left as it is. What it holds is
+    // played with in this run; nothing more reaches it.
     if (opened.fault != StoreFault::Damaged)
         memory_ = readStoreFileRows(path_, opened.fault == StoreFault::Unavailable);
     tellCannotSave("cannot use " + path_ + " (" + opened.reason + "); keeping values in memory");
+    becomeReadable();
     return false;
+}
+
+void KeyValueStore::becomeReadable() {
+    // What was done while the file was in use goes to it now, then what waited for it runs.
+    if (!kept_.empty() || !pending_.empty()) {
+        runKept(false);
+        flush();
+    }
+    std::vector<std::function<void()>> ready;
+    ready.swap(whenReadable_);
+    for (const auto& task : ready)
+        task();
+}
+
+void KeyValueStore::whenReadable(std::function<void()> task) {
+    if (inUse_) {
+        whenReadable_.push_back(std::move(task));
+    } else {
+        task();
+    }
+}
+
+void KeyValueStore::setClock(const Clock* clock) {
+    clock_ = clock;
+    retry_.clear();  // times of another clock mean nothing on this one
 }
 
 void KeyValueStore::close() {
     closeFile();
     // What was never flushed never reached the disk: the next open must not answer with it.
-    if (!pending_.empty())
-        log(kTag, std::to_string(pending_.size()) + " unflushed write(s) dropped on close");
+    const std::size_t dropped = pending_.size() + kept_.size();
+    if (dropped > 0)
+        log(kTag, std::to_string(dropped) + " unflushed write(s) dropped on close");
     pending_.clear();
+    kept_.clear();
     memory_.clear();
     if (!whenSaved_.empty())
         log(kTag, std::to_string(whenSaved_.size()) + " task(s) waiting for a save dropped");
     whenSaved_.clear();
+    whenReadable_.clear();
+    inUse_ = false;
+    retry_.clear();
 }
 
 void KeyValueStore::whenSaved(std::function<void()> task) {
@@ -137,6 +180,8 @@ void KeyValueStore::whenSaved(std::function<void()> task) {
 }
 
 void KeyValueStore::runWhenSaved() {
+    if (!isSaved())
+        return;
     // A task may write and flush again; it then finds the store saved or waits anew.
     std::vector<std::function<void()>> ready;
     ready.swap(whenSaved_);
@@ -175,15 +220,6 @@ void KeyValueStore::tellCannotSave(const std::string& why) {
         return;
     toldCannotSave_ = true;
     notify(StoreNotice::Kind::CannotSave, why);
-}
-
-bool KeyValueStore::exec(const char* sql) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK)
-        log(kTag, std::string(sql) + ": " + (error != nullptr ? error : sqlite3_errstr(rc)));
-    sqlite3_free(error);
-    return rc == SQLITE_OK;
 }
 
 bool KeyValueStore::readStored(const std::string& key, std::optional<StoredValue>& out) {
@@ -269,75 +305,6 @@ std::int64_t KeyValueStore::addToIntegerForKey(const std::string& key, std::int6
     pending_[key].additions.push_back({diff, fallback, low, high});
     flush();
     return getInteger64ForKey(key, fallback);
-}
-
-bool KeyValueStore::transaction(const std::function<void()>& writes) {
-    ++transactionDepth_;
-    writes();
-    --transactionDepth_;
-    return flush();
-}
-
-bool KeyValueStore::flush() {
-    if (transactionDepth_ > 0)
-        return true;  // the outermost transaction commits
-    if (db_ == nullptr) {
-        for (const auto& [key, change] : pending_) {
-            if (const auto value = read(key))
-                memory_[key] = *value;
-        }
-        pending_.clear();
-        tellCannotSave("no database: changes are kept in memory only");
-        return false;
-    }
-    if (pending_.empty() || commitPending()) {
-        runWhenSaved();
-        return true;
-    }
-    if (sqlite3_get_autocommit(db_) == 0)
-        exec("ROLLBACK");
-    tellCannotSave("a write did not reach the disk; it stays pending");
-    return false;
-}
-
-bool KeyValueStore::commitPending() {
-    // Each value is read inside the transaction that writes it, so an addition lands on what
-    // is on disk now, whoever wrote it.
-    if (!exec("BEGIN IMMEDIATE"))
-        return false;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &stmt,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false;
-    }
-    std::vector<std::pair<std::string, StoredValue>> written;
-    bool ok = true;
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-        std::optional<StoredValue> value;
-        ok = resolve(it->first, value) && value.has_value();
-        if (!ok)
-            break;
-        sqlite3_reset(stmt);
-        sqlite3_bind_text(stmt, 1, it->first.c_str(), static_cast<int>(it->first.size()),
-                          SQLITE_TRANSIENT);
-        if (const auto* i = std::get_if<std::int64_t>(&*value)) {
-            sqlite3_bind_int64(stmt, 2, *i);
-        } else {
-            const auto& s = std::get<std::string>(*value);
-            sqlite3_bind_text(stmt, 2, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        }
-        ok = sqlite3_step(stmt) == SQLITE_DONE;
-        written.emplace_back(it->first, *value);
-    }
-    sqlite3_finalize(stmt);
-    if (!ok || !exec("COMMIT"))
-        return false;
-    pending_.clear();
-    // Only what is on disk is reported as stored.
-    for (const auto& [key, value] : written)
-        EventLog::getInstance().write("store", {{"key", key}, {"value", asJson(value)}});
-    return true;
 }
 
 void KeyValueStore::clearAll() {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -165,6 +167,42 @@ StoreFault faultOfResultCode(int code) {
     }
 }
 
+namespace {
+
+/// Runs `sql` again while another connection's lock refuses it, until `waitMs` have passed.
+/// A journal-mode switch meeting a lock may fail at once rather than wait in SQLite's busy
+/// handler.
+int runRetryingBusy(sqlite3* db, const char* sql, int waitMs, std::string* text = nullptr) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(waitMs);
+    for (;;) {
+        const int code = runPragma(db, sql, text);
+        if (faultOfResultCode(code) != StoreFault::Busy || steady_clock::now() >= deadline)
+            return code;
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+}
+
+/// Creates the table unless it is there, in one write transaction that checks its shape
+/// again first: another copy of the game may have made it since the first look.
+OpenedStoreFile createTable(sqlite3* db) {
+    if (const int code = runPragma(db, "BEGIN IMMEDIATE"); code != SQLITE_OK)
+        return failure(db, code, "creating the table");
+    bool exists = false;
+    if (OpenedStoreFile table = checkTable(db, exists); table.fault != StoreFault::None)
+        return table;  // closing the connection ends its transaction
+    if (!exists) {
+        const int code = runPragma(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value)");
+        if (code != SQLITE_OK)
+            return failure(db, code, "creating the table");
+    }
+    if (const int code = runPragma(db, "COMMIT"); code != SQLITE_OK)
+        return failure(db, code, "creating the table");
+    return {db, StoreFault::None, ""};
+}
+
+}  // namespace
+
 OpenedStoreFile openStoreFile(const std::string& path, int busyTimeoutMs) {
     std::error_code ec;
     if (fs::is_directory(path, ec))
@@ -190,18 +228,18 @@ OpenedStoreFile openStoreFile(const std::string& path, int busyTimeoutMs) {
     if (OpenedStoreFile table = checkTable(db, tableExists); table.fault != StoreFault::None)
         return table;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // Another copy starting at the same moment may be switching or creating too: each step
+    // is one either copy can do, or find done, without harm.
     std::string journal;
-    if (const int code = runPragma(db, "PRAGMA journal_mode=WAL", &journal); code != SQLITE_OK)
+    if (const int code = runRetryingBusy(db, "PRAGMA journal_mode=WAL", busyTimeoutMs, &journal);
+        code != SQLITE_OK)
         return failure(db, code, "switching to WAL");
     if (journal != "wal")
         return failure(db, StoreFault::Unavailable, "the journal stays " + journal);
     if (const int code = runPragma(db, "PRAGMA synchronous=FULL"); code != SQLITE_OK)
         return failure(db, code, "setting full sync");
-    if (!tableExists) {
-        const int code = runPragma(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value)");
-        if (code != SQLITE_OK)
-            return failure(db, code, "creating the table");
-    }
+    if (!tableExists)
+        return createTable(db);
     return {db, StoreFault::None, ""};
 }
 

@@ -1,5 +1,8 @@
 #include "engine/ui/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
@@ -52,6 +55,35 @@ void Label::setTextColor(Color3B color) {
     render();
 }
 
+void Label::setWrapWidth(float width) {
+    if (width == wrapWidth_)
+        return;
+    wrapWidth_ = width;
+    render();
+}
+
+void Label::setMaxHeight(float height) {
+    if (height == maxHeight_)
+        return;
+    maxHeight_ = height;
+    render();
+}
+
+void Label::setMaxWidth(float width, float smallestSize) {
+    if (width == maxWidth_ && smallestSize == smallestSize_)
+        return;
+    maxWidth_ = width;
+    smallestSize_ = smallestSize;
+    render();
+}
+
+void Label::setAlignment(TextAlign align) {
+    if (align == align_)
+        return;
+    align_ = align;
+    render();
+}
+
 void Label::releaseTexture() {
     if (Director::hasInstance())
         Director::getInstance()->releaseTexture(texture_, renderedIn_);
@@ -64,13 +96,58 @@ void Label::render() {
     const Director* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
     renderedIn_ = renderer != nullptr ? director->getRendererGeneration() : 0;
+    shownSize_ = fontSize_;
+    lineCount_ = 0;
     if (renderer == nullptr || fontMissing_ || text_.empty()) {
         setContentSize({0, text_.empty() ? 0 : fontSize_});
         return;
     }
+    const TextLayout layout = fit(*renderer);
+    lineCount_ = renderer->measureText(text_, fontPath_, shownSize_, layout).lines;
     int width = 0, height = 0;
-    texture_ = renderer->renderText(text_, fontPath_, fontSize_, getColor(), &width, &height);
+    texture_ =
+        renderer->renderText(text_, fontPath_, shownSize_, getColor(), layout, &width, &height);
     setContentSize({static_cast<float>(width), static_cast<float>(height)});
+}
+
+TextLayout Label::fit(Renderer& renderer) {
+    TextLayout layout{wrapWidth_, 0, align_};
+    if (wrapWidth_ <= 0 && maxWidth_ > 0) {
+        shownSize_ = shrunkSize(renderer);
+        if (renderer.measureText(text_, fontPath_, shownSize_, layout).size.width > maxWidth_)
+            layout = {maxWidth_, 1, align_};
+    }
+    if (maxHeight_ > 0)
+        layout.maxLines = linesWithin(renderer, layout);
+    return layout;
+}
+
+float Label::shrunkSize(Renderer& renderer) const {
+    const float smallest = std::min(smallestSize_, fontSize_);
+    float size = fontSize_;
+    while (size > smallest) {
+        const float width = renderer.measureText(text_, fontPath_, size, {}).size.width;
+        if (width <= maxWidth_)
+            break;
+        // Widths follow the size nearly in proportion; whole sizes, as fonts are opened.
+        const float guess = std::floor(size * maxWidth_ / width);
+        size = std::max(smallest, std::min(guess, size - 1));
+    }
+    return size;
+}
+
+int Label::linesWithin(Renderer& renderer, const TextLayout& layout) const {
+    const TextExtent all = renderer.measureText(text_, fontPath_, shownSize_, layout);
+    if (all.size.height <= maxHeight_ || all.lines <= 1)
+        return layout.maxLines;
+    int lines =
+        std::max(1, static_cast<int>(static_cast<float>(all.lines) * maxHeight_ / all.size.height));
+    TextLayout cut = layout;
+    for (cut.maxLines = lines; lines > 1; cut.maxLines = --lines) {
+        if (renderer.measureText(text_, fontPath_, shownSize_, cut).size.height <= maxHeight_)
+            break;
+    }
+    return lines;
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {

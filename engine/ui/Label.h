@@ -1,6 +1,7 @@
 #pragma once
 
-/// A line of text in a system font or a font file, rendered once per change of text.
+/// A text in a system font or a font file, rendered once per change: in one line, wrapped to a
+/// width, or kept to a width by a smaller font and then an ellipsis.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,20 @@ class Label : public Node {
     float getFontSize() const { return fontSize_; }
     void setTextColor(Color3B color);
 
+    /// Breaks lines that would run past this width (0: only at the text's own line breaks).
+    void setWrapWidth(float width);
+    /// Keeps the most lines that fit in this height, the last one kept ending in an ellipsis
+    /// when lines are cut (0: every line).
+    void setMaxHeight(float height);
+    /// Keeps a text unwrapped within this width: the font shrinks, down to `smallestSize`,
+    /// and below that the text is cut with an ellipsis (width 0: no limit).
+    void setMaxWidth(float width, float smallestSize);
+    void setAlignment(TextAlign align);
+    /// The font size the text is shown at: below getFontSize when shrunk to its width.
+    float getShownFontSize() const { return shownSize_; }
+    /// The lines the text is shown in (0 when nothing is rendered).
+    int getLineCount() const { return lineCount_; }
+
     bool hasText() const override { return true; }
     std::string getText() const override { return text_; }
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
@@ -38,10 +53,21 @@ class Label : public Node {
                    bool fontMissing);
     void render();
     void releaseTexture();
+    /// The layout and size that keep the text to its box, for this renderer's font.
+    TextLayout fit(Renderer& renderer);
+    float shrunkSize(Renderer& renderer) const;
+    int linesWithin(Renderer& renderer, const TextLayout& layout) const;
 
     std::string text_;
     std::string fontPath_;
     float fontSize_ = 12;
+    float shownSize_ = 12;
+    float wrapWidth_ = 0;
+    float maxHeight_ = 0;
+    float maxWidth_ = 0;
+    float smallestSize_ = 0;
+    TextAlign align_ = TextAlign::Left;
+    int lineCount_ = 0;
     bool fontMissing_ = false;
     TextureId texture_ = 0;
     std::uint64_t renderedIn_ = 0;  // the renderer generation of the last render; 0: none

@@ -78,6 +78,7 @@ void MenuItemImage::replace(Sprite*& slot, std::string& name, const std::string&
     slot = sprite;
     name = file;
     sprite->setAnchorPoint({0, 0});
+    sprite->setOpacity(getOpacity());
     addChild(sprite);
     if (slot == normal_)
         setContentSize(sprite->getContentSize());
@@ -94,6 +95,14 @@ void MenuItemImage::setSelectedImage(const std::string& file) {
 
 void MenuItemImage::setDisabledImage(const std::string& file) {
     replace(disabled_, disabledName_, file);
+}
+
+void MenuItemImage::setOpacity(std::uint8_t opacity) {
+    MenuItem::setOpacity(opacity);
+    for (Sprite* sprite : {normal_, selected_, disabled_}) {
+        if (sprite != nullptr)
+            sprite->setOpacity(opacity);
+    }
 }
 
 void MenuItemImage::updateLook() {

@@ -54,6 +54,8 @@ class MenuItemImage : public MenuItem {
     const std::string& getNormalImage() const { return normalName_; }
     const std::string& getSelectedImage() const { return selectedName_; }
     std::string getImageName() const override;
+    /// Every picture of the button, now and later, shows at the button's opacity.
+    void setOpacity(std::uint8_t opacity) override;
 
   protected:
     MenuItemImage() = default;

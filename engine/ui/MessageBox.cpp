@@ -1,5 +1,6 @@
 #include "engine/ui/MessageBox.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Director.h"
@@ -15,8 +16,31 @@ void pictureChanged() {
     if (Director::hasInstance())
         Director::getInstance()->notePictureChanged();
 }
-constexpr Size kPanel{600, 360};
+constexpr float kPanelWidth = 600;
+constexpr float kShortestPanel = 360;
+/// Space kept between the panel and the window's edges.
+constexpr float kWindowMargin = 40;
+constexpr float kPadding = 30;
+constexpr float kTextWidth = kPanelWidth - 2 * 40;
+constexpr float kTitleGap = 24;
+constexpr float kButtonGap = 30;
 constexpr Size kButton{220, 80};
+constexpr float kTitleHeight = 110;  // two lines of the title at most
+
+Label* wrappedLabel(const std::string& text, float fontSize, float maxHeight, Color3B ink) {
+    auto* label = Label::createWithSystemFont("", "", fontSize);
+    label->setTextColor(ink);
+    label->setAlignment(TextAlign::Centre);
+    label->setWrapWidth(kTextWidth);
+    label->setMaxHeight(maxHeight);
+    label->setString(text);
+    return label;
+}
+
+/// The keys that answer a box as its OK button does.
+bool answersTheBox(KeyCode key) {
+    return key == KeyCode::Enter || key == KeyCode::Space || key == KeyCode::Back;
+}
 }  // namespace
 
 void showMessageBox(const std::string& text, const std::string& title) {
@@ -47,19 +71,29 @@ void MessageBox::build() {
     const Size visible = Director::getInstance()->getVisibleSize();
     setContentSize(visible);
     addChild(ColorRect::create({0, 0, 0, 140}, visible));
-    auto* panel = ColorRect::create({250, 246, 236, 255}, kPanel);
-    panel->setPosition((visible.width - kPanel.width) / 2, (visible.height - kPanel.height) / 2);
+    // The panel grows with its text, up to the window less its margins; a text longer than
+    // that is cut at the lines that fit.
+    const float tallest = visible.height - 2 * kWindowMargin;
+    const float around = 2 * kPadding + kTitleGap + kButtonGap + kButton.height;
+    auto* title = titleLabel_ = wrappedLabel(title_, 40, kTitleHeight, {60, 50, 40});
+    const float titleHeight = title->getContentSize().height;
+    auto* text = textLabel_ = wrappedLabel(text_, 34, tallest - around - titleHeight, {40, 40, 40});
+    const float textHeight = text->getContentSize().height;
+    const Size panelSize{kPanelWidth, std::max(kShortestPanel, around + titleHeight + textHeight)};
+    auto* panel = panel_ = ColorRect::create({250, 246, 236, 255}, panelSize);
+    panel->setPosition((visible.width - panelSize.width) / 2,
+                       (visible.height - panelSize.height) / 2);
     addChild(panel);
-    auto* title = Label::createWithSystemFont(title_, "", 40);
-    title->setTextColor({60, 50, 40});
-    title->setPosition(kPanel.width / 2, kPanel.height - 50);
+    title->setAnchorPoint({0.5f, 1});
+    title->setPosition(panelSize.width / 2, panelSize.height - kPadding);
     panel->addChild(title);
-    auto* text = Label::createWithSystemFont(text_, "", 34);
-    text->setTextColor({40, 40, 40});
-    text->setPosition(kPanel.width / 2, kPanel.height / 2 + 10);
+    // The text sits in the middle of the room between the title and the button.
+    const float textBottom = kPadding + kButton.height + kButtonGap;
+    const float textTop = panelSize.height - kPadding - titleHeight - kTitleGap;
+    text->setPosition(panelSize.width / 2, (textBottom + textTop) / 2);
     panel->addChild(text);
     button_ = ColorRect::create({70, 140, 220, 255}, kButton);
-    button_->setPosition((kPanel.width - kButton.width) / 2, 30);
+    button_->setPosition((panelSize.width - kButton.width) / 2, kPadding);
     panel->addChild(button_);
     auto* ok = Label::createWithSystemFont("OK", "", 36);
     ok->setPosition(kButton.width / 2, kButton.height / 2);
@@ -103,6 +137,7 @@ void MessageBoxQueue::dismiss() {
     pictureChanged();
     touchId_ = -1;
     pressedOnButton_ = false;
+    answerKey_.reset();  // a key pressed on this box does not close the next
     EventLog::getInstance().write("message_box_closed");
     openNext();
 }
@@ -132,6 +167,24 @@ bool MessageBoxQueue::handleTouch(const InputEvent& event) {
     return true;
 }
 
+bool MessageBoxQueue::handleKey(KeyCode key, bool pressed) {
+    if (pressed) {
+        if (current_ == nullptr)
+            return false;
+        if (std::find(keysHeld_.begin(), keysHeld_.end(), key) == keysHeld_.end())
+            keysHeld_.push_back(key);
+        if (answersTheBox(key))
+            answerKey_ = key;
+        return true;
+    }
+    // Closed on the release, as the button is: the scene beneath never sees either half.
+    const bool heldHere = std::erase(keysHeld_, key) > 0;
+    const bool shown = current_ != nullptr;
+    if (shown && answerKey_ == key)
+        dismiss();
+    return heldHere || shown;
+}
+
 void MessageBoxQueue::visit(Renderer* renderer) {
     if (current_ != nullptr)
         current_->visit(renderer, {});
@@ -145,6 +198,9 @@ void MessageBoxQueue::clear() {
     }
     current_ = nullptr;
     touchId_ = -1;
+    pressedOnButton_ = false;
+    keysHeld_.clear();
+    answerKey_.reset();
 }
 
 }  // namespace lark

@@ -14,6 +14,7 @@
 #include "game/content/Texts.h"
 #include "game/record/FreeCoins.h"
 #include "game/record/GameData.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
@@ -23,6 +24,9 @@ namespace {
 FreeCoinLayer* g_open = nullptr;
 
 constexpr const char* kShareFolder = "images/FreeCoinLayer/Share/";
+/// A row's label keeps to the pill its picture leaves for it.
+constexpr float kRowLabelWidth = 156;
+constexpr float kSmallestRowLabelSize = 20;
 
 /// The install rows from the top: the picture's title, which names the host methods and
 /// the record's mark.
@@ -104,6 +108,7 @@ void FreeCoinLayer::InitLayer() {
     }
     for (int r = 0; r < kRows; ++r) {
         auto* label = lark::Label::createWithSystemFont("", "", 30);
+        label->setMaxWidth(kRowLabelWidth, kSmallestRowLabelSize);
         label->setPosition(fromCentre(165, static_cast<float>(370 - 114 * r)));
         label->setTextColor({0, 0, 0});
         label->setVisible(true);
@@ -117,6 +122,8 @@ void FreeCoinLayer::InitLayer() {
     addChild(menu, 1);
     // The menu takes one finger at a time; a second one on the dialog stays here too.
     takeTouchesOn(backdrop);
+    // Back settles the rewards pressed so far, as the close button does.
+    closeOnBack(this, [this] { menuOnBtnClose(nullptr); });
     RefreshBtnType();
 }
 
@@ -204,10 +211,12 @@ void FreeCoinLayer::menuOnBtnClose(lark::Ref* /*sender*/) {
             claim.installed.emplace_back(title);
     }
     const std::string language = GameData::getInstance()->language;
-    for (const PaidReward& reward : settleFreeCoins(claim, now, calendar())) {
-        if (const auto message = rewardMessage(reward, language))
-            lark::showMessageBox(message->text, message->title);
-    }
+    settleFreeCoins(claim, now, calendar(), [language](const std::vector<PaidReward>& paid) {
+        for (const PaidReward& reward : paid) {
+            if (const auto message = rewardMessage(reward, language))
+                lark::showMessageBox(message->text, message->title);
+        }
+    });
     if (g_open == this)
         g_open = nullptr;
     removeFromParentAndCleanup(true);

@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
 #include "game/record/GameData.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
@@ -53,8 +54,9 @@ void ShopLayer::LayerInit() {
     addChild(loadingLabel, 2);
 
     const std::string close = "images/CloseBtn" + language + ".png";
+    // Under the page, where its word has room to be read.
     auto* closeButton =
-        buttonAt(314, 478, close, close, "", handlerOf(this, &ShopLayer::menuCloseCallback));
+        buttonAt(0, -522, close, close, "", handlerOf(this, &ShopLayer::menuCloseCallback));
 
     struct Pack {
         const char* picture;
@@ -83,6 +85,7 @@ void ShopLayer::LayerInit() {
     // A second finger, which the menu does not take while a first one holds a button,
     // must not reach the screen beneath the page either.
     takeTouchesOn(pageButton);
+    closeOnBack(this, [this] { menuCloseCallback(nullptr); });
 }
 
 void ShopLayer::menuAdd300Coin(lark::Ref* /*sender*/) {

@@ -28,6 +28,7 @@ constexpr std::string_view kPlainImages[] = {
     "images/MsgDlgTW.png",
     "images/LockStage.png",
     "images/YellowBtn.png",
+    "images/StageCleared.png",
     "images/PageLeftBtn.png",
     "images/PageLeftBtnPressed.png",
     "images/PageRightBtn.png",

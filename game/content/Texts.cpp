@@ -44,7 +44,7 @@ struct RowWords {
 constexpr std::array<std::array<RowWords, 2>, 3> kLikeAndShareWords = {{
     {{{"按讚", "粉絲團按讚, 恭喜獲得150金幣"}, {"每日分享", "分享遊戲給朋友, 恭喜獲得50金幣"}}},
     {{{"按赞", "粉丝团按赞, 恭喜获得150金币"}, {"每日分享", "分享游戏给朋友, 恭喜获得50金币"}}},
-    {{{"Like", "Like our fan club and receive 150 gold"},
+    {{{"Like", "Like our fan club and receive 150 coins"},
       {"Share", "You have received 50 coins for share on Facebook"}}},
 }};
 
@@ -73,6 +73,13 @@ constexpr std::array<std::string_view, 3> kMovedAside = {
     "存檔已損壞，已重新開始。舊存檔移至：",
     "存档已损坏，已重新开始。旧存档移至：",
     "The saved game was damaged, so a new one was started. The old file was moved to: ",
+};
+
+constexpr std::array<std::string_view, 3> kInUse = {
+    "存檔正被另一個程式使用，等它放開，遊戲就會讀出存檔接著玩。",
+    "存档正被另一个程序使用，等它放开，游戏就会读出存档接着玩。",
+    "The saved game is in use by another program. Once it is free, the game reads it and goes "
+    "on.",
 };
 
 constexpr std::array<std::string_view, 3> kCannotSave = {
@@ -160,6 +167,21 @@ std::optional<BoxText> cannotSaveMessage(std::string_view language) {
     if (!index)
         return std::nullopt;
     return BoxText{std::string(kCannotSave[*index]), std::string(kTitles[*index])};
+}
+
+BoxText storeInUseMessage(std::string_view language) {
+    if (const auto index = languageIndex(language))
+        return BoxText{std::string(kInUse[*index]), std::string(kTitles[*index])};
+    BoxText all;
+    for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+        if (i > 0) {
+            all.text += "\n";
+            all.title += " / ";
+        }
+        all.text += kInUse[i];
+        all.title += kTitles[i];
+    }
+    return all;
 }
 
 std::string eventNoticeText(std::string_view language) {

@@ -37,6 +37,10 @@ std::optional<BoxText> storeMovedAsideMessage(const std::string& path, std::stri
 /// The box that says progress cannot be saved.
 std::optional<BoxText> cannotSaveMessage(std::string_view language);
 
+/// The box that says another program holds the saved game and the game goes on once it is
+/// free. In all three languages for any other value: the language is kept in the saved game.
+BoxText storeInUseMessage(std::string_view language);
+
 /// The zone screen's event notice, laid out in lines for its box; "" for every language but
 /// "TW" (the event is in Taiwan).
 std::string eventNoticeText(std::string_view language);

@@ -7,6 +7,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
 #include "game/record/GameData.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
@@ -74,6 +75,7 @@ void FinishLayer::InitLayer() {
         menu->setPosition(0, 0);
         addChild(menu, 1);
     }
+    closeOnBack(this, [this] { menuOnBtnClose(nullptr); });
     scheduleUpdate();
 }
 

@@ -6,9 +6,17 @@
 #include "engine/ui/Sprite.h"
 #include "game/content/Texts.h"
 #include "game/record/GameData.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/TouchShield.h"
+
+namespace {
+
+/// The request in words wraps to the width of the dialog it stands in for.
+constexpr float kRequestWidth = 600;
+
+}  // namespace
 
 RateLayer* RateLayer::CreateLayer() {
     auto* layer = lark::createAutoreleased<RateLayer>();
@@ -27,8 +35,11 @@ void RateLayer::InitLayer() {
         addChild(picture, 0);
     } else {
         // Without its picture the request would go unsaid: put it in words instead.
-        auto* request = lark::Label::createWithSystemFont(rateRequestText(language), "", 40);
+        auto* request = lark::Label::createWithSystemFont("", "", 40);
         request->setTextColor({255, 255, 255});
+        request->setAlignment(lark::TextAlign::Centre);
+        request->setWrapWidth(kRequestWidth);
+        request->setString(rateRequestText(language));
         request->setPosition(fromCentre(0, -133));
         addChild(request, 0);
     }
@@ -40,6 +51,7 @@ void RateLayer::InitLayer() {
     auto* menu = lark::Menu::create({close, go});
     menu->setPosition(0, 0);
     addChild(menu, 1);
+    closeOnBack(this, [this] { menuOnBtnClose(nullptr); });
     scheduleUpdate();
 }
 

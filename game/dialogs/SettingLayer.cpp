@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "engine/services/Audio.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Sprite.h"
 #include "game/record/GameData.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SoundSwitches.h"
@@ -76,15 +76,14 @@ void SettingLayer::InitLayer() {
     });
     menu->setPosition(0, 0);
     addChild(menu, 1);
+    closeOnBack(this, [this] { menuOnBtnClose(nullptr); });
 
-    auto& audio = lark::Audio::getInstance();
+    applyStoredSoundSwitches();
     const bool musicOn = data->getIsMusicOn() == 1;
-    audio.setBackgroundMusicVolume(musicOn ? 1.0f : 0.0f);
     musicOffMark = offMark(-103, 59, musicOn);
     if (musicOffMark != nullptr)
         addChild(musicOffMark, 1);
     const bool soundOn = data->getIsSoundOn() == 1;
-    audio.setEffectsVolume(soundOn ? 1.0f : 0.0f);
     soundOffMark = offMark(109, 59, soundOn);
     if (soundOffMark != nullptr)
         addChild(soundOffMark, 1);

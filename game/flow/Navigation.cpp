@@ -1,6 +1,7 @@
 #include "game/flow/Navigation.h"
 
 #include <functional>
+#include <optional>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -10,10 +11,12 @@
 #include "game/play/GameScene.h"
 #include "game/record/GameData.h"
 #include "game/record/Language.h"
+#include "game/record/StoreNotices.h"
 #include "game/record/ZonePages.h"
 #include "game/screens/StageScene.h"
 #include "game/screens/StartScene.h"
 #include "game/screens/ZoneScene.h"
+#include "game/widgets/SoundSwitches.h"
 
 namespace {
 
@@ -27,6 +30,18 @@ void show(const std::function<lark::Scene*()>& build) {
     lark::Director* director = lark::Director::getInstance();
     if (!director->isSceneChangePending())
         director->replaceScene(build());
+}
+
+/// The record has just been read after another program let it go: the game starts over from
+/// it, in its language and with its sound switches, where it was asked to start.
+void goOnWithTheRecord(const std::optional<StagePick>& pick) {
+    GameData::getInstance()->language = readStoredLanguage();
+    applyStoredSoundSwitches();
+    if (pick) {
+        show([pick] { return createGameSceneAt(pick->zone, pick->stage); });
+    } else {
+        show(createTitleScene);
+    }
 }
 
 }  // namespace
@@ -98,9 +113,10 @@ void openShop(lark::Node* screen, int z) {
     }
 }
 
-// None while another free-coins dialog is open: one reward, one dialog to claim it from.
+// None while another free-coins dialog is open (one reward, one dialog to claim it from), or
+// while the record that holds the rewards paid cannot be read.
 void openFreeCoins(lark::Node* panel, int z) {
-    if (panel == nullptr)
+    if (panel == nullptr || !recordReadOrSaySo())
         return;
     if (FreeCoinLayer* dialog = FreeCoinLayer::CreateLayer()) {
         dialog->setVisible(true);
@@ -109,7 +125,14 @@ void openFreeCoins(lark::Node* panel, int z) {
 }
 
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments) {
-    if (const auto pick = readStartOptions(arguments))
+    const auto pick = readStartOptions(arguments);
+    GameData* data = GameData::getInstance();
+    if (!data->isRecordRead()) {
+        // Nothing that needs the record is shown before it is read: the title waits with it.
+        data->whenRecordRead([pick] { goOnWithTheRecord(pick); });
+        return createTitleScene();
+    }
+    if (pick)
         return createGameSceneAt(pick->zone, pick->stage);
     return createTitleScene();
 }

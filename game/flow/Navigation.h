@@ -12,7 +12,8 @@ class Scene;
 }  // namespace lark
 
 /// The first scene for these options: `--stage Z:S` opens the game at zone Z, stage S;
-/// otherwise the title screen.
+/// otherwise the title screen. While another program holds the record, the title, and once
+/// the record is read the game starts over from it as these options ask.
 lark::Scene* createFirstScene(const std::vector<std::string>& arguments);
 /// The title screen.
 lark::Scene* createTitleScene();

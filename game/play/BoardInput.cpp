@@ -10,6 +10,7 @@
 #include "engine/ui/MessageBox.h"
 #include "game/play/CellOutline.h"
 #include "game/play/GameScene.h"
+#include "game/play/WinHighlight.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ void GameScene::showMove(const board::MoveResult& result) {
     syncBoard();
     if (!result.wins)
         return;
+    WinHighlight::showOn(*this, play_.targets());
     runAction(
         lark::Sequence::create({lark::DelayTime::create(kWinDelay), lark::CallFunc::create([this] {
                                     // The stage may have been left or reset meanwhile.

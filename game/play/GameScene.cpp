@@ -20,11 +20,14 @@
 #include "game/dialogs/RateLayer.h"
 #include "game/play/SpriteCube.h"
 #include "game/play/Voices.h"
+#include "game/play/WinHighlight.h"
 #include "game/record/GameData.h"
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
 #include "game/rules/StageReader.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
+#include "game/widgets/PictureLabels.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
 #include "game/widgets/SoundSwitches.h"
@@ -123,8 +126,7 @@ void GameScene::buildLabelsAndPictures() {
     stageTitleLabel->setAnchorPoint({0, 0.5f});
     stageTitleLabel->setPosition(fromCentre(-235, 525));
     addChild(stageTitleLabel, 2);
-    coinLabel = lark::Label::createWithSystemFont("0", "", 40);
-    coinLabel->setPosition(fromCentre(49, -421));
+    coinLabel = coinLabelAt(47, -420);  // on the coins button
     coinLabel->setString(Convert2String(data->getUserCoin()));
     addChild(coinLabel, 2);
 
@@ -249,6 +251,7 @@ void GameScene::showTrainingOnce() {
     trainingButton = lark::MenuItemImage::create("images/Training.png", "images/Training.png",
                                                  handlerOf(this, &GameScene::menuOnBtnTraining));
     if (trainingButton != nullptr) {
+        closeOnBack(trainingButton, [this] { menuOnBtnTraining(nullptr); });
         trainingButton->setPosition(fromCentre(0, 0));
         trainingButton->setVisible(true);
         auto* menu = lark::Menu::create({trainingButton});
@@ -294,6 +297,8 @@ SpriteCube* GameScene::createCube(const std::string& name, int x, int y, int z, 
 
 void GameScene::gameStatusResult() {
     GameData* data = GameData::getInstance();
+    // The finished figure has had its moment; the dialog covers the board now.
+    WinHighlight::removeFrom(*this);
     lark::log("GameScene", "過關囉");
     lark::Audio::getInstance().pauseBackgroundMusic();
     lark::Audio::getInstance().playEffect("sound/ResultLayer.wav", false, 1.0f, 0.0f, 1.0f);
@@ -383,7 +388,8 @@ void GameScene::onKeyReleased(lark::KeyCode key, lark::Event* /*event*/) {
         lark::log("GameScene", "阻擋成功");
         return;
     }
-    menuOnBtnBack(this);
+    if (!closeTopDialog(this))
+        menuOnBtnBack(this);
 }
 
 void GameScene::menuOnBtnVideoAds(lark::Ref* /*sender*/) {

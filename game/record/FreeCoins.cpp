@@ -40,39 +40,56 @@ bool isShareOpen(std::int64_t now, const lark::Calendar& calendar) {
     return now > last && !sameLocalDate(calendar.localTime(last), calendar.localTime(now));
 }
 
-std::vector<PaidReward> settleFreeCoins(const FreeCoinClaim& claim, std::int64_t now,
-                                        const lark::Calendar& calendar) {
-    std::vector<PaidReward> paid;
+namespace {
+
+/// What `claim` asks for that the record says is still due at `now`.
+std::vector<PaidReward> dueRewards(const FreeCoinClaim& claim, std::int64_t now,
+                                   const lark::Calendar& calendar) {
+    std::vector<PaidReward> due;
     if (claim.like && !isLikePaid())
-        paid.push_back({PaidReward::Kind::Like, "", kLikeCoins});
+        due.push_back({PaidReward::Kind::Like, "", kLikeCoins});
     if (claim.share && isShareOpen(now, calendar))
-        paid.push_back({PaidReward::Kind::Share, "", kShareCoins});
+        due.push_back({PaidReward::Kind::Share, "", kShareCoins});
     for (const std::string_view title : kInstallTitles) {
         const bool reported = std::find(claim.installed.begin(), claim.installed.end(), title) !=
                               claim.installed.end();
         if (reported && !isInstallPaid(title))
-            paid.push_back({PaidReward::Kind::Install, std::string(title), kInstallCoins});
+            due.push_back({PaidReward::Kind::Install, std::string(title), kInstallCoins});
     }
-    if (paid.empty())
-        return paid;
+    return due;
+}
 
+/// Writes each reward's mark and its coins.
+void pay(const std::vector<PaidReward>& rewards, std::int64_t now, const lark::Calendar& calendar) {
     GameData* data = GameData::getInstance();
-    store().transaction([&] {
-        for (const PaidReward& reward : paid) {
-            switch (reward.kind) {
-                case PaidReward::Kind::Like:
-                    store().setIntegerForKey(kLikeKey, 1);
-                    break;
-                case PaidReward::Kind::Share:
-                    store().setInteger64ForKey(kShareTimeKey, now);
-                    store().setIntegerForKey(kShareDayKey, calendar.localTime(now).tm_mday);
-                    break;
-                case PaidReward::Kind::Install:
-                    store().setIntegerForKey(installKey(reward.title), 1);
-                    break;
-            }
-            data->setUserCoinDiff(reward.coins);
+    for (const PaidReward& reward : rewards) {
+        switch (reward.kind) {
+            case PaidReward::Kind::Like:
+                store().setIntegerForKey(kLikeKey, 1);
+                break;
+            case PaidReward::Kind::Share:
+                store().setInteger64ForKey(kShareTimeKey, now);
+                store().setIntegerForKey(kShareDayKey, calendar.localTime(now).tm_mday);
+                break;
+            case PaidReward::Kind::Install:
+                store().setIntegerForKey(installKey(reward.title), 1);
+                break;
         }
-    });
-    return paid;
+        data->setUserCoinDiff(reward.coins);
+    }
+}
+
+}  // namespace
+
+void settleFreeCoins(const FreeCoinClaim& claim, std::int64_t now, const lark::Calendar& calendar,
+                     std::function<void(const std::vector<PaidReward>&)> whenPaid) {
+    // The marks are read under the lock that writes them: another copy of the game on this
+    // folder settling the same claim finds them paid, and pays nothing twice.
+    lark::KeyValueStore::getInstance().checkAndWrite(
+        [claim, now, &calendar, whenPaid = std::move(whenPaid)] {
+            const std::vector<PaidReward> paid = dueRewards(claim, now, calendar);
+            pay(paid, now, calendar);
+            if (whenPaid)
+                whenPaid(paid);
+        });
 }

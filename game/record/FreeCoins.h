@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,9 +49,11 @@ struct PaidReward {
     int coins = 0;
 };
 
-/// Pays what `claim` asks for that is still due at `now`, each mark read again first so
-/// nothing is paid twice. The marks, the share's time and day, and the new balance reach the
-/// store in one transaction. Returns what was paid: like, share, then installs in the order
-/// of kInstallTitles.
-std::vector<PaidReward> settleFreeCoins(const FreeCoinClaim& claim, std::int64_t now,
-                                        const lark::Calendar& calendar);
+/// Pays what `claim` asks for that is still due at `now`, each mark read under the same lock
+/// that writes it, so nothing is paid twice, not even by another copy of the game on this
+/// folder. The marks, the share's time and day, and the new balance reach the store in one
+/// transaction. `whenPaid` hears what was paid (like, share, then installs in the order of
+/// kInstallTitles) once it is: at once, or when another copy's lock lets the settlement run.
+/// `calendar` must last as long as the store is open.
+void settleFreeCoins(const FreeCoinClaim& claim, std::int64_t now, const lark::Calendar& calendar,
+                     std::function<void(const std::vector<PaidReward>&)> whenPaid);

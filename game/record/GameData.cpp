@@ -49,6 +49,14 @@ GameData* GameData::getInstance() {
     return instance;
 }
 
+bool GameData::isRecordRead() const {
+    return !store().isInUse();
+}
+
+void GameData::whenRecordRead(std::function<void()> task) {
+    store().whenReadable(std::move(task));
+}
+
 void GameData::resetRunFields() {
     std::vector<CoinObserver*> observers = std::move(coinObservers_);
     const int telling = telling_;

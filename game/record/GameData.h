@@ -3,6 +3,7 @@
 /// The one player record: stored coins, progress and settings, plus values for this run.
 /// Every read goes to the store; every setter writes and flushes before it returns.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ class CoinObserver;
 class GameData {
   public:
     static GameData* getInstance();
+
+    /// False while another program holds the record locked: nothing of it can be read, so
+    /// nothing that needs it may be shown or played.
+    bool isRecordRead() const;
+    /// Runs `task` once the record is read: at once, or when the other program lets it go.
+    void whenRecordRead(std::function<void()> task);
 
     /// The stored balance, read as 0 to INT_MAX whatever the file holds.
     int getUserCoin() const;

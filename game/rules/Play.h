@@ -95,6 +95,8 @@ class Play {
 
     /// True when every target cell is covered now.
     bool covered() const;
+    /// The figure: the target cells the win check counts.
+    const std::vector<Cell>& targets() const { return targets_; }
     /// True once a move has covered the figure.
     bool isWinPending() const { return winPending_; }
     /// Pieces whose numbers the table lacks; each win check reports them.

@@ -17,7 +17,9 @@
 #include "game/record/GameData.h"
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
+#include "game/widgets/PictureLabels.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
 
@@ -30,6 +32,15 @@ constexpr int kColumns = 5;
 constexpr int kTapSlack = 20;
 constexpr double kOpeningScrollSeconds = 0.5;
 constexpr double kSettleDelay = 0.05;
+/// An arrow that cannot step from the page shown.
+constexpr std::uint8_t kDimmedArrowOpacity = 100;
+/// The cleared mark covers the dots of an open tile, below the number.
+constexpr lark::Vec2 kClearedMarkAt{53, 30};
+/// A locked stage's shake: degrees each way, and the steps' seconds (0.3 s in all).
+constexpr float kShakeDegrees = 6;
+constexpr double kShakeStep = 0.05;
+/// The coins button, from the centre; its label is written on it.
+constexpr float kCoinsDx = 208, kCoinsDy = 522;
 
 void playStageSound() {
     lark::Audio::getInstance().playEffect("sound/BtnStage.wav", false, 1.0f, 0.0f, 1.0f);
@@ -78,8 +89,7 @@ bool StageScene::init() {
         background->setPosition(fromCentre(0, 0));
         addChild(background, 0);
     }
-    coinLabel = lark::Label::createWithSystemFont("0", "", 40);
-    coinLabel->setPosition(fromCentre(210, 521));
+    coinLabel = coinLabelAt(kCoinsDx, kCoinsDy);
     addChild(coinLabel, 3);
     coinLabel->setString(Convert2String(data->getUserCoin()));
     data->addCoinObserver(this);
@@ -94,6 +104,7 @@ bool StageScene::init() {
     const int page = openingPage(pageCount > 0 ? progress() : 0, pageCount);
     scrollView->setContentOffsetInDuration({-kPageWidth * static_cast<float>(page), 0},
                                            kOpeningScrollSeconds);
+    dimArrowsAtTheEnds();
     scheduleUpdate();
     setKeyboardEnabled(true);
     return true;
@@ -106,13 +117,13 @@ int StageScene::progress() const {
 void StageScene::buildButtons() {
     auto* back = buttonAt(-310, 525, "images/BackBtn.png", "images/BackBtn.png", "",
                           handlerOf(this, &StageScene::menuToZoneScene));
-    auto* shop = buttonAt(208, 522, "images/MoneyBG.png", "images/MoneyBG.png", "",
+    auto* shop = buttonAt(kCoinsDx, kCoinsDy, "images/MoneyBG.png", "images/MoneyBG.png", "",
                           handlerOf(this, &StageScene::menuOnBtnShopDlg));
-    auto* left = buttonAt(-90, -175, "images/PageLeftBtn.png", "images/PageLeftBtnPressed.png", "",
+    leftArrow_ = buttonAt(-90, -175, "images/PageLeftBtn.png", "images/PageLeftBtnPressed.png", "",
                           handlerOf(this, &StageScene::menuOnBtnLeftPage));
-    auto* right = buttonAt(95, -175, "images/PageRightBtn.png", "images/PageRightBtnPressed.png",
+    rightArrow_ = buttonAt(95, -175, "images/PageRightBtn.png", "images/PageRightBtnPressed.png",
                            "", handlerOf(this, &StageScene::menuOnBtnRightPage));
-    auto* menu = lark::Menu::create({back, shop, left, right});
+    auto* menu = lark::Menu::create({back, shop, leftArrow_, rightArrow_});
     menu->setPosition(0, 0);
     menu->setEnabled(true);
     addChild(menu, 1);
@@ -137,6 +148,12 @@ void StageScene::buildStrip() {
                                            374 - 128 * static_cast<float>(row)));
             strip->addChild(button, 1);
             setSpriteTouchListener(button, p, i);
+            if (stage < open) {
+                if (auto* mark = lark::Sprite::create("images/StageCleared.png")) {
+                    mark->setPosition(kClearedMarkAt);
+                    button->addChild(mark);
+                }
+            }
         }
         pagePictures[p] = lark::Sprite::create("images/Point" + Convert2String(p + 1) + ".png");
         if (pagePictures[p] != nullptr) {
@@ -190,8 +207,10 @@ void StageScene::onTouchEnded(lark::Touch* /*touch*/, lark::Event* /*event*/, in
         std::abs(static_cast<int>(strip.y) - touchStartY) > kTapSlack)
         return;  // a drag
     playStageSound();
-    if (board::kStagesPerPage * page + index + 1 > progress())
-        return;  // locked
+    if (board::kStagesPerPage * page + index + 1 > progress()) {
+        shakeLock(stageButtons[page][index]);
+        return;
+    }
     runAction(lark::CallFunc::create([this, page, index] { menuToGameScene(this, page, index); }));
 }
 
@@ -200,7 +219,28 @@ void StageScene::menuToGameScene(lark::Ref* /*sender*/, int page, int index) {
         exits_.toGame(board::kStagesPerPage * page + index + 1);
 }
 
+void StageScene::shakeLock(lark::Sprite* button) {
+    // A second tap starts the shake afresh rather than stacking turns.
+    button->stopAllActions();
+    button->setRotation(0);
+    button->runAction(lark::Sequence::create({
+        lark::RotateTo::create(kShakeStep, kShakeDegrees),
+        lark::RotateTo::create(2 * kShakeStep, -kShakeDegrees),
+        lark::RotateTo::create(2 * kShakeStep, kShakeDegrees / 2),
+        lark::RotateTo::create(kShakeStep, 0),
+    }));
+}
+
+void StageScene::dimArrowsAtTheEnds() {
+    const int page = nearestPage(scrollView->getContentOffset().x, pageCount);
+    if (leftArrow_ != nullptr)
+        leftArrow_->setOpacity(page <= 0 ? kDimmedArrowOpacity : 255);
+    if (rightArrow_ != nullptr)
+        rightArrow_->setOpacity(page >= pageCount - 1 ? kDimmedArrowOpacity : 255);
+}
+
 void StageScene::update(float /*dt*/) {
+    dimArrowsAtTheEnds();
     if (scrollView->isTouchMoved()) {
         scrollState = 1;
     } else if (scrollState == 1) {
@@ -260,6 +300,6 @@ void StageScene::onExit() {
 }
 
 void StageScene::onKeyReleased(lark::KeyCode key, lark::Event* /*event*/) {
-    if (key == lark::KeyCode::Back)
+    if (key == lark::KeyCode::Back && !closeTopDialog(this))
         menuToZoneScene(nullptr);
 }

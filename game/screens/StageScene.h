@@ -1,8 +1,9 @@
 #pragma once
 
 /// Stage selection: the zone's stages in pages of 20 on a strip the finger drags, settling on
-/// the nearest page; arrows step a page; stages past the progress are locked. A tap on an
-/// open stage leads to the game on it.
+/// the nearest page; arrows step a page and are dimmed where they cannot; stages below the
+/// progress carry the cleared mark, stages past it are locked. A tap on an open stage leads
+/// to the game on it; a tap on a locked one shakes its lock.
 
 #include <functional>
 
@@ -13,6 +14,7 @@
 
 namespace lark {
 class Label;
+class MenuItemImage;
 class Ref;
 class Sprite;
 class Touch;
@@ -69,11 +71,17 @@ class StageScene : public lark::Layer, public lark::ScrollViewDelegate, public C
   private:
     void buildButtons();
     void buildStrip();
+    /// Dims each arrow while the strip shows the page past which it cannot step.
+    void dimArrowsAtTheEnds();
+    /// Rocks a locked stage's tile a few degrees back and forth.
+    void shakeLock(lark::Sprite* button);
     int progress() const;
     /// True when the strip rests exactly on a page.
     bool restsOnPage(float offsetX) const;
 
     StageSceneExits exits_;
+    lark::MenuItemImage* leftArrow_ = nullptr;
+    lark::MenuItemImage* rightArrow_ = nullptr;
 };
 
 /// The page the strip settles on from a horizontal offset: the nearest one, halfway going to

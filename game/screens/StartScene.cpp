@@ -13,6 +13,8 @@
 #include "game/dialogs/SettingLayer.h"
 #include "game/record/GameData.h"
 #include "game/record/Language.h"
+#include "game/record/StoreNotices.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
@@ -177,8 +179,9 @@ void StartScene::buildDialogs() {
 }
 
 void StartScene::onKeyReleased(lark::KeyCode key, lark::Event* /*event*/) {
-    // Ends the app at once; the frame loop returns and the process exits with status 0.
-    if (key == lark::KeyCode::Back)
+    // With no dialog open, ends the app at once; the frame loop returns and the process exits
+    // with status 0.
+    if (key == lark::KeyCode::Back && !closeTopDialog(this))
         lark::Director::getInstance()->end();
 }
 
@@ -193,6 +196,8 @@ void StartScene::refreshLanguage() {
 }
 
 void StartScene::menuToZoneScene(lark::Ref* /*sender*/) {
+    if (!recordReadOrSaySo())
+        return;
     GameData* data = GameData::getInstance();
     lark::Audio::getInstance().playEffect(
         data->language == "CN" ? "sound/StartCN.wav" : "sound/StartTW.wav", false, 1.0f, 0.0f,
@@ -204,7 +209,8 @@ void StartScene::menuToZoneScene(lark::Ref* /*sender*/) {
 }
 
 void StartScene::menuOnBtnSetting(lark::Ref* /*sender*/) {
-    if (settingLayer != nullptr)
+    // Its switches and language are the record's.
+    if (settingLayer != nullptr && recordReadOrSaySo())
         settingLayer->setMyVisible();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 /// The title screen: title music, the logo once per run, the start, settings and partner
-/// buttons, the swinging heads, the settings dialog and the more-games panel. Back ends the app.
+/// buttons, the swinging heads, the settings dialog and the more-games panel. Back closes the
+/// dialog on top, and with none open ends the app.
 
 #include <functional>
 

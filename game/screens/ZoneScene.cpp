@@ -19,7 +19,9 @@
 #include "game/record/ZonePages.h"
 #include "game/rules/Convert.h"
 #include "game/rules/StageReader.h"
+#include "game/widgets/BackKey.h"
 #include "game/widgets/Handler.h"
+#include "game/widgets/PictureLabels.h"
 #include "game/widgets/Placement.h"
 #include "game/widgets/SceneOf.h"
 
@@ -28,8 +30,14 @@ namespace {
 constexpr int kZones = 3;
 /// Zone n's row lies this much lower than zone n - 1's.
 constexpr float kZoneStep = 220;
+/// The first zone's button, from the centre.
+constexpr float kZoneButtonDx = 15, kZoneButtonDy = 328;
+constexpr float kProgressFontSize = 35;
+constexpr float kSmallestProgressFontSize = 24;
 constexpr float kSwingDegrees = 8;
 constexpr double kSwingSeconds = 0.3;
+/// The coins button, from the centre; its label is written on it.
+constexpr float kCoinsDx = 208, kCoinsDy = 522;
 
 /// A character swinging forever between -degrees and +degrees.
 void swing(lark::Node* node, float degrees, double seconds) {
@@ -85,8 +93,7 @@ bool ZoneScene::init() {
     buildButtons();
     buildZones();
 
-    coinLabel = lark::Label::createWithSystemFont("0", "", 40);
-    coinLabel->setPosition(fromCentre(210, 521));
+    coinLabel = coinLabelAt(kCoinsDx, kCoinsDy);
     addChild(coinLabel, 3);
     coinLabel->setString(Convert2String(data->getUserCoin()));
     data->addCoinObserver(this);
@@ -101,13 +108,14 @@ void ZoneScene::buildButtons() {
     const std::string& language = GameData::getInstance()->language;
     auto* back = buttonAt(-310, 525, "images/BackBtn.png", "images/BackBtn.png", "",
                           handlerOf(this, &ZoneScene::menuToStartScene));
-    auto* shop = buttonAt(208, 522, "images/MoneyBG.png", "images/MoneyBG.png", "",
+    auto* shop = buttonAt(kCoinsDx, kCoinsDy, "images/MoneyBG.png", "images/MoneyBG.png", "",
                           handlerOf(this, &ZoneScene::menuOnBtnShopDlg));
     std::vector<lark::MenuItem*> items = {back, shop};
     for (int i = 0; i < kZones; ++i) {
         const std::string picture = "images/ZoneBtn" + Convert2String(i + 1) + language + ".png";
-        zoneButtons[i] = buttonAt(15, 328 - kZoneStep * static_cast<float>(i), picture, picture, "",
-                                  [this, i](lark::Ref* sender) { menuZoneSelect(sender, i); });
+        zoneButtons[i] =
+            buttonAt(kZoneButtonDx, kZoneButtonDy - kZoneStep * static_cast<float>(i), picture,
+                     picture, "", [this, i](lark::Ref* sender) { menuZoneSelect(sender, i); });
         items.push_back(zoneButtons[i]);
     }
     // A button whose picture failed to load is null; the menu skips it.
@@ -126,12 +134,16 @@ void ZoneScene::buildZones() {
             addChild(character, 1);
             swing(character, kSwingDegrees, kSwingSeconds);
         }
-        auto* progress = lark::Label::createWithTTF(
-            zoneProgressText(data->getUserStage(n), recordedPageCount(n)),
-            "fonts/MyriadPro-Bold.otf", 35);
+        // On its plate on the zone's button, and kept to it.
+        const pictures::Box& plate = pictures::kZoneProgressPlate;
+        auto* progress =
+            lark::Label::createWithTTF("", "fonts/MyriadPro-Bold.otf", kProgressFontSize);
         progress->setTextColor({255, 255, 255});
-        progress->setAnchorPoint({0, 1});  // left- and top-aligned at its point
-        progress->setPosition(fromCentre(30, 290 + row));
+        progress->setMaxWidth(plate.width - 2 * pictures::kZoneProgressAir,
+                              kSmallestProgressFontSize);
+        progress->setString(zoneProgressText(data->getUserStage(n), recordedPageCount(n)));
+        progress->setPosition(
+            boxCentre(plate, pictures::kZonePicture, kZoneButtonDx, kZoneButtonDy + row));
         addChild(progress, 1);
     }
 }
@@ -146,6 +158,7 @@ void ZoneScene::showNoticeInItsSeason() {
         return;
     noticeButton = buttonAt(0, 0, "images/MsgDlgTW.png", "images/MsgDlgTW.png", "",
                             handlerOf(this, &ZoneScene::menuOnCloseMsgDlg));
+    closeOnBack(noticeButton, [this] { menuOnCloseMsgDlg(nullptr); });
     noticeMenu = lark::Menu::create({noticeButton});
     noticeMenu->setPosition(0, 0);
     addChild(noticeMenu, 3);
@@ -197,6 +210,6 @@ void ZoneScene::menuOnCloseMsgDlg(lark::Ref* /*sender*/) {
 }
 
 void ZoneScene::onKeyReleased(lark::KeyCode key, lark::Event* /*event*/) {
-    if (key == lark::KeyCode::Back)
+    if (key == lark::KeyCode::Back && !closeTopDialog(this))
         menuToStartScene(nullptr);
 }

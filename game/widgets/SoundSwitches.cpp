@@ -6,8 +6,10 @@
 void applyStoredSoundSwitches() {
     const GameData* data = GameData::getInstance();
     auto& audio = lark::Audio::getInstance();
-    audio.setBackgroundMusicVolume(data->getIsMusicOn() == 1 ? 1.0f : 0.0f);
-    audio.setEffectsVolume(data->getIsSoundOn() == 1 ? 1.0f : 0.0f);
+    // Unread, the switches may be off: nothing sounds against the player's choice.
+    const bool read = data->isRecordRead();
+    audio.setBackgroundMusicVolume(read && data->getIsMusicOn() == 1 ? 1.0f : 0.0f);
+    audio.setEffectsVolume(read && data->getIsSoundOn() == 1 ? 1.0f : 0.0f);
 }
 
 bool flipMusicSwitch() {

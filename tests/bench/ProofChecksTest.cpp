@@ -131,6 +131,37 @@ TEST(KillCheck, CatchesLostWritesLoweredProgressNegativeCoinsAndRepeatedRewards)
     }
 }
 
+TEST(KillCheck, APurchaseToldDeliveredBeforeItsCoinsWereStoredIsAFault) {
+    const std::string delivered =
+        R"({"frame":6,"type":"host_call","method":"purchaseDelivered","signature":"()V"})";
+    const std::string otherCall = R"({"frame":6,"type":"host_call","method":"rateApp"})";
+    struct DeliveryCase {
+        const char* name;
+        std::vector<std::string> lines;
+        std::size_t faults;
+    };
+    const DeliveryCase cases[] = {
+        {"delivered once its coins were stored", {store(5, "iUserCoin", "1245"), delivered}, 0},
+        {"delivered with nothing stored", {delivered}, 1},
+        {"delivered before the coins were stored",
+         {store(5, "iUserStageZone1", "2"), delivered, store(7, "iUserCoin", "1245")},
+         1},
+        {"another host call needs no coins", {otherCall}, 0},
+    };
+    for (const DeliveryCase& c : cases) {
+        std::map<std::string, std::string> after;
+        for (const Event& e : log(c.lines)) {
+            if (e.type == "store")
+                after[e.field("key")] = e.field("value");
+        }
+        const auto faults = proofs::checkKilledRun(disk({}), log(c.lines), disk(after)).faults;
+        ASSERT_EQ(faults.size(), c.faults) << c.name;
+        if (c.faults > 0) {
+            EXPECT_EQ(faults[0], "purchase delivered before any coins were stored, frame 6");
+        }
+    }
+}
+
 TEST(KillCheck, AStoreThatDoesNotOpenOrFailsItsCheckIsAFault) {
     StoreState broken;
     broken.integrity = "file is not a database";

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/StoreFiles.h"
 #include "tests/support/StoredOnDisk.h"
@@ -132,8 +133,9 @@ class DamagedStoreTest : public ::testing::Test {
             asAPlayer && geteuid() == 0
                 ? "setpriv --bounding-set -dac_override,-dac_read_search,-fowner "
                 : "";
-        const std::string command = player + LARKSPAN_PROGRAM + " --headless --stage 1:1" +
-                                    " --script " + (work / "s.txt").string() + " --events " +
+        const std::string command = larktest::kTraditionalChineseDesktop + player +
+                                    LARKSPAN_PROGRAM + " --headless --stage 1:1" + " --script " +
+                                    (work / "s.txt").string() + " --events " +
                                     (work / "e.jsonl").string() + " --data-dir " + data.string() +
                                     " 2>" + (work / "stderr.txt").string();
         const int status = std::system(command.c_str());

@@ -16,12 +16,15 @@
 #endif
 
 #include "engine/services/PngInfo.h"
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
 
-int runProgram(const std::string& arguments) {
-    const std::string command = std::string(LARKSPAN_PROGRAM) + " " + arguments + " 2>/dev/null";
+/// Runs the program on a desktop whose locale is set by `environment` (an `env` prefix).
+int runProgram(const std::string& arguments,
+               const std::string& environment = larktest::kTraditionalChineseDesktop) {
+    const std::string command = environment + LARKSPAN_PROGRAM + " " + arguments + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -222,6 +225,55 @@ TEST_F(DesktopProgramTest, FirstStageIsClearedByHandAndLeadsToTheSecond) {
     EXPECT_NE(after.find(R"("text":"簡單:2")"), std::string::npos);
 }
 
+// On the title, return, space and escape close the purchases' boxes one each, and the game
+// goes on; only Back with no box left ends it.
+TEST_F(DesktopProgramTest, KeysCloseMessageBoxesOnTheTitleAndOnlyThenDoesBackEndTheGame) {
+    const auto boxesGone = dir_.path() / "boxes-gone.json";
+    const auto afterExit = dir_.path() / "after-exit.json";
+    larktest::writeTextFile(dir_.path() / "s.txt",
+                            "wait 2\npay 300\npay 945\npay 1725\nwait 0.2\n"
+                            "key return\nkey space\nkey escape\nwait 0.2\ndump " +
+                                boxesGone.string() + "\nback\ndump " + afterExit.string() + "\n");
+    ASSERT_EQ(
+        runProgram(common() + " --stand-in-host --script " + (dir_.path() / "s.txt").string()), 0);
+    const std::string log = events();
+    std::size_t closed = 0;
+    for (std::size_t at = log.find("message_box_closed"); at != std::string::npos;
+         at = log.find("message_box_closed", at + 1))
+        ++closed;
+    EXPECT_EQ(closed, 3u) << log;
+    const std::string tree = readFile(boxesGone);
+    EXPECT_NE(tree.find(R"("class":"StartScene")"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("MessageBox"), std::string::npos) << tree;
+    EXPECT_FALSE(std::filesystem::exists(afterExit));
+}
+
+// Escape over the title's dialogs closes them as their buttons do (the free coins pay what was
+// pressed); the game ends only at an escape with none left.
+TEST_F(DesktopProgramTest, EscapeClosesTheTitlesDialogsBeforeItEndsTheGame) {
+    const auto dialogsGone = dir_.path() / "dialogs-gone.json";
+    const auto afterExit = dir_.path() / "after-exit.json";
+    larktest::writeTextFile(dir_.path() / "s.txt",
+                            "wait 2\npress images/SettingDlg/SettingBtn.png\nwait 0.2\n"
+                            "key escape\nwait 0.2\n"
+                            "press images/MoreGameLayer/share_BtnTW.png\nwait 0.2\n"
+                            "press images/FreeCoinLayer/Share/LikeBtn.png\nkey escape\nwait 0.2\n"
+                            "key return\nwait 0.2\ndump " +
+                                dialogsGone.string() + "\nkey escape\ndump " + afterExit.string() +
+                                "\n");
+    ASSERT_EQ(runProgram(common() + " --script " + (dir_.path() / "s.txt").string()), 0);
+    const std::string log = events();
+    expectEveryPressLanded(log);
+    EXPECT_NE(log.find(R"("type":"store","key":"iUserCoin","value":450)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"("text":"粉絲團按讚, 恭喜獲得150金幣"})"), std::string::npos) << log;
+    const std::string tree = readFile(dialogsGone);
+    EXPECT_NE(tree.find(R"("class":"StartScene")"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find(R"("class":"FreeCoinLayer")"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("MessageBox"), std::string::npos) << tree;
+    EXPECT_FALSE(std::filesystem::exists(afterExit));
+}
+
 TEST_F(DesktopProgramTest, PressTapsWhereAPictureIsShownAndSaysWhenNothingShowsIt) {
     larktest::writeTextFile(dir_.path() / "s.txt",
                             "frames 3\npress images/MusicBtnOn.png\npress images/NoSuch.png\n"
@@ -336,6 +388,37 @@ TEST_F(DesktopProgramTest, TheSetClockDecidesTheZoneScreensNotice) {
         const std::string tree = readFile(dump);
         EXPECT_NE(tree.find(R"("class":"ZoneScene")"), std::string::npos) << c.now;
         EXPECT_EQ(tree.find("images/MsgDlgTW.png") != std::string::npos, c.shown) << c.now;
+    }
+}
+
+// A fresh data folder opens in the desktop's language and stores it; a later run on a desktop
+// in another language keeps it.
+TEST_F(DesktopProgramTest, AFirstRunTakesTheDesktopsLanguageAndKeepsIt) {
+    const struct {
+        const char* environment;
+        bool fresh;
+        const char* shown;
+    } runs[] = {
+        {"env -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8 ", true, "CN"},
+        {"env LC_ALL=en_US.UTF-8 ", false, "CN"},
+        {"env LC_ALL= LC_MESSAGES=zh_HK.UTF-8 LANG=en_US.UTF-8 ", true, "TW"},
+        {"env LC_ALL=C LC_MESSAGES=zh_TW.UTF-8 ", true, "EN"},
+        {"env -u LC_ALL -u LC_MESSAGES -u LANG ", true, "EN"},
+    };
+    const auto dump = dir_.path() / "title.json";
+    larktest::writeTextFile(dir_.path() / "title.txt", "wait 2\ndump " + dump.string() + "\n");
+    for (const auto& run : runs) {
+        if (run.fresh)
+            std::filesystem::remove_all(dir_.path() / "data");
+        ASSERT_EQ(runProgram(common() + " --script " + (dir_.path() / "title.txt").string(),
+                             run.environment),
+                  0)
+            << run.environment;
+        const std::string start = std::string("images/StartBtn") + run.shown + ".png";
+        EXPECT_NE(readFile(dump).find(start), std::string::npos) << run.environment;
+        const std::string stored =
+            std::string(R"("type":"store","key":"Language","value":")") + run.shown + "\"";
+        EXPECT_EQ(events().find(stored) != std::string::npos, run.fresh) << run.environment;
     }
 }
 

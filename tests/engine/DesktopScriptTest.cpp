@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/glue/Desktop.h"
 #include "engine/services/EventLog.h"
+#include "engine/ui/MessageBox.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -26,6 +27,8 @@ class ListeningApp : public Application {
   public:
     std::vector<std::string> keys;
     std::vector<std::string> touches;
+    /// Message boxes shown over the scene at launch.
+    int boxes = 0;
 
     bool applicationDidFinishLaunching() override {
         auto* scene = Scene::create();
@@ -48,6 +51,8 @@ class ListeningApp : public Application {
         touch->onTouchEnded = [this](Touch* t, Event*) { noteTouch("ended", *t); };
         dispatcher->addEventListenerWithSceneGraphPriority(touch, scene);
         Director::getInstance()->runWithScene(scene);
+        for (int i = 0; i < boxes; ++i)
+            showMessageBox("box " + std::to_string(i + 1), "T");
         return true;
     }
 
@@ -110,6 +115,15 @@ TEST_F(DesktopScriptTest, KeysRightClicksAndWheelTurnsReachTheListeners) {
     EXPECT_EQ(app.touches, (std::vector<std::string>{
                                "began secondary (100,200)", "ended secondary (100,200)",
                                "began wheel (300,400) -1.5", "ended wheel (300,400) -1.5"}));
+}
+
+// Return, space and escape each close a box as its button does, with no `ok`; the scene
+// hears a key only once every box is gone.
+TEST_F(DesktopScriptTest, ReturnSpaceAndEscapeCloseMessageBoxesAndNeverReachTheScene) {
+    ListeningApp app;
+    app.boxes = 3;
+    ASSERT_EQ(play("frames 1\nkey return\nkey space\nkey escape\nkey z\n", {}, app), 0);
+    EXPECT_EQ(app.keys, (std::vector<std::string>{"pressed Z", "released Z"}));
 }
 
 // A drag of many steps went on injecting its moves long after the frame limit ended the run.

@@ -246,14 +246,18 @@ TEST_F(StoreDamageTest, ABusyFileIsWaitedForThenLeftAlone) {
               SQLITE_OK);
     store().setBusyTimeout(200);
     EXPECT_FALSE(store().open(dir().string()));
+    EXPECT_TRUE(store().isInUse());
+    // Nothing of it is read, and a write waits for the file rather than landing elsewhere.
+    EXPECT_EQ(store().getIntegerForKey("iUserCoin", -1), -1);
     store().setIntegerForKey("iUserCoin", 5);
     EXPECT_FALSE(store().flush());
-    EXPECT_EQ(store().getIntegerForKey("iUserCoin", 300), 5);  // the run goes on in memory
     store().close();
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(asides().empty());
-    EXPECT_EQ(count(StoreNotice::Kind::CannotSave), 1);
+    EXPECT_TRUE(larktest::fileBytes(file()) == before) << "left as it was";
+    EXPECT_EQ(count(StoreNotice::Kind::InUse), 1);
+    EXPECT_EQ(count(StoreNotice::Kind::CannotSave), 0);
     EXPECT_EQ(larktest::storedInteger(dir(), "iUserCoin", -1), 945);
     ASSERT_TRUE(store().open(dir().string()));  // the next start finds it whole
     EXPECT_EQ(store().getIntegerForKey("iUserCoin", 300), 945);

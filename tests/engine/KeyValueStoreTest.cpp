@@ -341,7 +341,8 @@ TEST_F(KeyValueStoreTest, TwoProcessesAddingToOneFileLoseNoAddition) {
             bool ok = store().open(dir_.path().string());
             for (int i = 0; i < kAdds; ++i)
                 store().addToIntegerForKey("iUserCoin", 1, 300, 0, INT_MAX);
-            ok = ok && store().isSaved();
+            // What the other copy's lock held back is saved at the end, as a run ends.
+            ok = ok && store().flushWaiting() && store().isSaved();
             store().close();
             _exit(ok ? 0 : 1);
         }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/Action.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Menu.h"
@@ -400,6 +401,33 @@ TEST_F(MenuTest, ButtonHiddenOrDisabledDuringAPressDoesNotFire) {
     }
 }
 
+// A button dimmed or faded shows every one of its pictures so: the one shown now, the pressed
+// one and one given later.
+TEST_F(MenuTest, AButtonsOpacityReachesEachOfItsPictures) {
+    larktest::writePngHeader(assets() / "btnOther.png", 100, 60);
+    const auto drawnAlpha = [this](const std::string& picture) {
+        for (const auto& draw : renderer().lastFrame()) {
+            if (renderer().pathOf(draw.texture).ends_with(picture))
+                return static_cast<int>(draw.quad.color.a);
+        }
+        return -1;
+    };
+    item_->setOpacity(90);
+    runFrames(1);
+    EXPECT_EQ(drawnAlpha("btn.png"), 90);
+    touchDown(210, 310);
+    runFrames(1);
+    EXPECT_EQ(drawnAlpha("btnDown.png"), 90);
+    touchUp(210, 310);
+    item_->setNormalImage("btnOther.png");
+    runFrames(1);
+    EXPECT_EQ(drawnAlpha("btnOther.png"), 90);
+    item_->runAction(FadeIn::create(0.2));
+    runSeconds(0.3);
+    EXPECT_EQ(drawnAlpha("btnOther.png"), 255);
+    EXPECT_EQ(item_->getOpacity(), 255);
+}
+
 /// A dialog that counts the lives of its kind.
 class CountedDialog : public Layer {
   public:
@@ -452,30 +480,90 @@ TEST_F(MenuTest, MessageBoxBlocksTouchesBeneathUntilDismissed) {
     EXPECT_EQ(events("message_box_closed").size(), 2u);
 }
 
-/// A layer that counts the Back presses it hears.
-class BackCounter : public Layer {
-  public:
-    int backs = 0;
-    void onKeyPressed(KeyCode key, Event*) override {
-        if (key == KeyCode::Back)
-            ++backs;
-    }
-};
+/// One half of a key press, through the director as the backend sends it.
+void sendKey(InputEvent::Kind kind, KeyCode key) {
+    InputEvent event;
+    event.kind = kind;
+    event.key = key;
+    Director::getInstance()->handleInput(event);
+}
 
-TEST_F(MenuTest, BackKeyDoesNotPassAnOpenBox) {
-    auto* layer = createAutoreleased<BackCounter>();
+// Enter, Space and Back answer a box as its button does; no other key closes it, and the scene
+// beneath hears neither half of any key pressed on a box.
+TEST_F(MenuTest, EnterSpaceAndBackCloseTheBoxAndNoKeyReachesTheSceneBeneath) {
+    auto* layer = createAutoreleased<KeyRecorder>();
     scene_->addChild(layer);
     layer->setKeyboardEnabled(true);
-    showMessageBox("modal", "T");
-    pressBack();
-    runFrames(1);
-    EXPECT_EQ(layer->backs, 0);
+    const struct {
+        KeyCode key;
+        KeyMods mods;
+        bool closes;
+    } cases[] = {
+        {KeyCode::Enter, {}, true},
+        {KeyCode::Space, {}, true},
+        {KeyCode::Back, {}, true},
+        {KeyCode::Space, {.shift = true}, true},
+        {KeyCode::Enter, {.ctrl = true}, true},
+        {KeyCode::Tab, {}, false},
+        {KeyCode::Menu, {}, false},
+        {KeyCode::Left, {}, false},
+        {KeyCode::Z, {.ctrl = true}, false},
+        {KeyCode::Other, {}, false},
+    };
     auto& boxes = lark::messageBoxes();
-    ASSERT_TRUE(boxes.isShowing());  // the button closes a box, not the Back key
+    int closes = 0;
+    for (const auto& c : cases) {
+        boxes.clear();
+        showMessageBox("modal", "T");
+        pressKey(c.key, c.mods);
+        runFrames(1);
+        EXPECT_EQ(boxes.isShowing(), !c.closes) << static_cast<int>(c.key);
+        closes += c.closes ? 1 : 0;
+    }
+    EXPECT_TRUE(layer->heard.empty());
+    EXPECT_EQ(static_cast<int>(events("message_box_closed").size()), closes);
+    boxes.clear();
+    pressBack();
+    EXPECT_EQ(layer->heard.size(), 2u);  // with no box, the scene hears keys again
+}
+
+// A key closes the box it was pressed and released on, one box a press: the next box waits
+// for a press of its own, and a release that belongs to a box never reaches the scene.
+TEST_F(MenuTest, AKeyClosesOnlyTheBoxItWasPressedOn) {
+    auto* layer = createAutoreleased<KeyRecorder>();
+    scene_->addChild(layer);
+    layer->setKeyboardEnabled(true);
+    auto& boxes = lark::messageBoxes();
+    for (const char* text : {"first", "second", "third"})
+        showMessageBox(text, "T");
+    pressKey(KeyCode::Enter);
+    ASSERT_EQ(boxes.current()->getMessage(), "second");
+
+    // Pressed on the second box, closed by its button, released on the third: it stays.
+    sendKey(InputEvent::Kind::KeyDown, KeyCode::Space);
     const Vec2 ok = boxes.current()->getButtonCenter();
     tap(ok.x, ok.y);
+    ASSERT_EQ(boxes.current()->getMessage(), "third");
+    sendKey(InputEvent::Kind::KeyUp, KeyCode::Space);
+    EXPECT_EQ(boxes.current()->getMessage(), "third");
+
+    // Pressed on the last box and released once it is gone: the release is still the box's.
+    sendKey(InputEvent::Kind::KeyDown, KeyCode::Back);
+    tap(ok.x, ok.y);
+    ASSERT_FALSE(boxes.isShowing());
+    sendKey(InputEvent::Kind::KeyUp, KeyCode::Back);
+
+    // Pressed on the scene before a box opens: the box takes the release and stays.
+    sendKey(InputEvent::Kind::KeyDown, KeyCode::Enter);
+    showMessageBox("late", "T");
+    sendKey(InputEvent::Kind::KeyUp, KeyCode::Enter);
+    EXPECT_TRUE(boxes.isShowing());
     pressBack();
-    EXPECT_EQ(layer->backs, 1);
+    EXPECT_FALSE(boxes.isShowing());
+    EXPECT_EQ(
+        layer->heard,
+        (std::vector<std::string>{"pressed " + std::to_string(static_cast<int>(KeyCode::Enter))}));
+    EXPECT_EQ(fired_, 0);
 }
 
 // Under a box only its button, pressed with the finger or the left button, does anything;

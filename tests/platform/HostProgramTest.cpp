@@ -11,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -73,9 +74,10 @@ class HostProgramTest : public ::testing::Test {
     int run(const std::string& program, const std::string& script, const std::string& extra = "") {
         larktest::writeTextFile(dir_.path() / "s.txt", script);
         const std::string dataDir = giveDataDir_ ? " --data-dir " + path("data") : "";
-        const std::string command = environment_ + program + " --headless --script " +
-                                    path("s.txt") + " --events " + path("e.jsonl") + dataDir + " " +
-                                    extra + " 2>" + path("stderr.txt");
+        const std::string command = larktest::kTraditionalChineseDesktop + environment_ + program +
+                                    " --headless --script " + path("s.txt") + " --events " +
+                                    path("e.jsonl") + dataDir + " " + extra + " 2>" +
+                                    path("stderr.txt");
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

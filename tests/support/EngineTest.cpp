@@ -76,6 +76,7 @@ void EngineTest::SetUp() {
     director().setClock(&clock_);
     lark::Audio::getInstance().setDevice(nullAudio_);
     lark::FileUtils::getInstance().setAssetRoot(assets().string());
+    lark::KeyValueStore::getInstance().setClock(&clock_);
     lark::KeyValueStore::getInstance().open(dataDir().string());
 }
 
@@ -83,6 +84,7 @@ void EngineTest::TearDown() {
     lark::Director::destroyInstance();
     lark::Audio::getInstance().reset();
     lark::KeyValueStore::getInstance().close();
+    lark::KeyValueStore::getInstance().setClock(nullptr);
 }
 
 void EngineTest::useAssetRoot(const fs::path& root) {

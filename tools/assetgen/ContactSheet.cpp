@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "game/content/AssetList.h"
+#include "game/content/PictureLayout.h"
+#include "game/play/Hints.h"
 #include "game/rules/CubeShapes.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/PieceArt.h"
@@ -16,6 +18,8 @@ namespace lark::art {
 namespace {
 
 constexpr int kTile = 200;
+/// A hint's opacity on the board, as a fraction.
+constexpr float kHintAlpha = static_cast<float>(kHintOpacity) / 255.f;
 
 void boardCells(Canvas& c, int x0, int y0, int w, int h) {
     for (int y = y0; y < y0 + h; y += kCellPx / 2) {
@@ -72,7 +76,7 @@ void caption(Canvas& c, std::string_view text, float dx, float dy, float size,
 
 Canvas gameScreen() {
     Canvas screen = picture("images/GamePageBG1.png");
-    onCell(screen, hintImageName(12), 4, 3, 150.f / 255.f);
+    onCell(screen, hintImageName(12), 4, 3, kHintAlpha);
     for (int r = 3; r < 7; ++r) {
         for (int col = 3; col < 6; ++col) {
             onCell(screen, pieceImageName(100), r, col);
@@ -136,18 +140,25 @@ Canvas zoneScreen(std::string_view lang) {
         const float y = 328 - 220.f * (n - 1);
         place(c, "images/ZoneBtn" + std::to_string(n) + l + ".png", 15, y);
         place(c, "images/ZoneChar" + std::to_string(n) + ".png", -178, y);
-        // The label's text is aligned left and top in its own box, which centres on its place.
-        caption(c, progress[n - 1], 30, y - 38, 35);
+        // The progress label centres on its plate.
+        const pictures::Box& plate = pictures::kZoneProgressPlate;
+        caption(c, progress[n - 1], 15 + plate.centreX() - pictures::kZonePicture.width / 2,
+                y + pictures::kZonePicture.height / 2 - plate.centreY(), 35);
     }
     return c;
 }
 
 Canvas stageScreen(int zone) {
     Canvas c = picture("images/ChooseStagePage" + std::to_string(zone) + ".png");
+    // Progress 3: stages 1 and 2 cleared, 3 open, the rest locked.
     for (int i = 0; i < 20; ++i) {
         const int row = i / 5;
-        place(c, i < 3 ? "images/YellowBtn.png" : "images/LockStage.png",
-              -237 + 120.f * static_cast<float>(i % 5), 374 - 128.f * static_cast<float>(row));
+        const float x = -237 + 120.f * static_cast<float>(i % 5);
+        const float y = 374 - 128.f * static_cast<float>(row);
+        place(c, i < 3 ? "images/YellowBtn.png" : "images/LockStage.png", x, y);
+        if (i < 2) {
+            place(c, "images/StageCleared.png", x, y - 27);
+        }
     }
     place(c, "images/Point1.png", 0, 180);
     place(c, "images/BackBtn.png", -310, 525);
@@ -212,7 +223,7 @@ Canvas settingsScreen(std::string_view lang) {
 Canvas shopScreen(std::string_view lang) {
     Canvas c = zoneScreen(lang);
     place(c, "images/ShopPage" + std::string(lang) + ".png", 0, 0);
-    place(c, "images/CloseBtn" + std::string(lang) + ".png", 314, 478);
+    place(c, "images/CloseBtn" + std::string(lang) + ".png", 0, -522);
     const char* packs[] = {"300", "945", "1725", "3750", "13500", "60000"};
     for (int i = 0; i < 6; ++i) {
         place(c, std::string("images/Coin") + packs[i] + "Btn.png", 0, 362 - 149.f * i);
@@ -255,6 +266,50 @@ Canvas greyscale(Canvas c) {
     return c;
 }
 
+// A piece of each colour whose picture fits in `columns` x `rows` cells, the smallest first.
+std::vector<int> onePiecePerColour(int columns, int rows) {
+    std::vector<int> chosen;
+    std::vector<Rgba> seen;
+    for (int n = 1; n <= kCubeShapeRows; ++n) {
+        const PieceCells cells = pieceCells(n);
+        const Rgba colour = pieceColour(n);
+        const bool known = std::any_of(seen.begin(), seen.end(), [&](Rgba c) {
+            return c.r == colour.r && c.g == colour.g && c.b == colour.b;
+        });
+        if (!known && cells.columns <= columns && cells.rows <= rows) {
+            seen.push_back(colour);
+            chosen.push_back(n);
+        }
+    }
+    return chosen;
+}
+
+// The game board's own cells, `columns` x `rows` of them from its top-left corner.
+Canvas boardPatch(int columns, int rows) {
+    const Canvas background = picture("images/GamePageBG1.png");
+    Canvas patch(columns * kCellPx, rows * kCellPx);
+    for (int y = 0; y < patch.height(); ++y) {
+        for (int x = 0; x < patch.width(); ++x) {
+            patch.set(x, y, background.at(10 + x, 98 + y));
+        }
+    }
+    return patch;
+}
+
+// One hint as the board composes it: on the board, at the hint opacity, under a figure of
+// 4 x 3 target cells whose top-left corner it shares.
+Canvas hintOnFigure(int pieceNo) {
+    Canvas c = boardPatch(6, 5);
+    c.draw(drawHint(pieceNo), kCellPx, kCellPx, kHintAlpha);
+    const Canvas target = drawTargetCell();
+    for (int r = 1; r <= 3; ++r) {
+        for (int col = 1; col <= 4; ++col) {
+            c.draw(target, col * kCellPx, r * kCellPx);
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 Canvas gameMock() {
@@ -292,7 +347,7 @@ Canvas screensSheet() {
 
 Canvas piecesSheet() {
     // Each piece: its picture at half size; below it at quarter size its hint as the board
-    // shows it (opacity 150) and the same hint under target cells.
+    // shows it (at the hint opacity) and the same hint under target cells.
     const int cols = 8;
     constexpr int kTileH = 300;
     const int count = kCubeShapeRows + 1;
@@ -308,7 +363,7 @@ Canvas piecesSheet() {
         if (n != 100) {
             const Canvas hint = drawHint(n);
             Canvas faded(hint.width(), hint.height());
-            faded.draw(hint, 0, 0, 150.f / 255.f);
+            faded.draw(hint, 0, 0, kHintAlpha);
             const Canvas target = drawTargetCell();
             Canvas underTarget = faded;
             for (int y = 0; y < hint.height(); y += kCellPx) {
@@ -323,6 +378,28 @@ Canvas piecesSheet() {
         label(c, n == 100 ? "100 target" : std::to_string(n), tx + kTile / 2.f, ty + kTileH - 12.f);
     }
     return c;
+}
+
+Canvas hintsSheet() {
+    const std::vector<int> pieces = onePiecePerColour(4, 3);
+    constexpr int kCols = 4, kW = 6 * kCellPx, kH = 5 * kCellPx, kGap = 12, kLabel = 30;
+    const int rows = static_cast<int>((pieces.size() + kCols - 1) / kCols);
+    // The colour tiles, then the same tiles in grey.
+    Canvas sheet(kCols * (kW + kGap) + kGap, 2 * rows * (kH + kLabel + kGap) + kGap,
+                 Rgba{60, 60, 70});
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Canvas tile = hintOnFigure(pieces[i]);
+        for (int grey = 0; grey < 2; ++grey) {
+            const int row = static_cast<int>(i / kCols) + grey * rows;
+            const int x = kGap + static_cast<int>(i % kCols) * (kW + kGap);
+            const int y = kGap + row * (kH + kLabel + kGap);
+            sheet.draw(grey == 0 ? tile : greyscale(tile), x, y);
+            const std::string name = "hint " + std::to_string(pieces[i]) + (grey ? ", grey" : "");
+            TextRenderer::getInstance().drawCentred(sheet, name, x + kW / 2.f,
+                                                    y + kH + kLabel / 2.f, titleStyle(20));
+        }
+    }
+    return sheet;
 }
 
 Canvas picturesSheet() {

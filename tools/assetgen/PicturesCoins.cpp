@@ -12,6 +12,9 @@ namespace {
 
 using namespace palette;
 
+/// The words on the shop's buttons: the packs' amounts and the close button's word alike.
+constexpr float kShopButtonText = 64;
+
 // The maker's other titles, each with its own colour and emblem.
 enum class Title { Dunmere, Amberly, Bellwort, Elsket, Corvane };
 
@@ -125,7 +128,7 @@ Canvas coinPack(int coins, int tier) {
         const float x = 70 + column * 22.f - layer * 11.f, y = 86 - layer * 26.f - column * 4.f;
         drawCoin(c, x, y, 24);
     }
-    TextStyle amount = titleStyle(64, Rgba{150, 90, 10});
+    TextStyle amount = titleStyle(kShopButtonText, Rgba{150, 90, 10});
     text().drawCentred(c, std::to_string(coins), 300, 60, amount);
     glossyDisc(c, 456, 61, 36, kLeaf);
     drawIcon(c, Icon::Plus, 456, 59, 36);
@@ -143,12 +146,18 @@ Canvas shopPage(std::string_view lang) {
     return c;
 }
 
+// A wide pill under the page, its word as large as the packs' amounts in every language.
 Canvas closeButton(std::string_view lang) {
-    Canvas c(88, 88);
-    glossyBox(c, 2, 2, 84, 84, 20, kRed);
-    drawIcon(c, Icon::Cross, 44, 32, 36);
+    Canvas c(360, 92);
+    glossyBox(c, 2, 2, 356, 88, 40, kRed);
     const Tri word{"關閉", "关闭", "CLOSE"};
-    text().drawFitted(c, word.in(lang), 44, 64, 70, titleStyle(lang == "EN" ? 16 : 18));
+    const TextStyle style = titleStyle(kShopButtonText);
+    // The cross and the word together, centred.
+    constexpr float kCross = 40, kGap = 18;
+    const float wordWidth = text().measure(word.in(lang), style.size) + 2 * style.outlineWidth;
+    const float left = (360 - (kCross + kGap + wordWidth)) / 2;
+    drawIcon(c, Icon::Cross, left + kCross / 2, 40, kCross);
+    text().drawCentred(c, word.in(lang), left + kCross + kGap + wordWidth / 2, 40, style);
     return c;
 }
 

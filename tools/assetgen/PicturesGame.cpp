@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/content/AssetList.h"
+#include "game/content/PictureLayout.h"
 #include "game/rules/CubeShapes.h"
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Pictures.h"
@@ -71,13 +72,15 @@ Canvas videoButton() {
     return c;
 }
 
+// The balance is written on the band between the coin and the "+".
 Canvas moneyBox() {
-    Canvas c(240, 72);
+    using namespace pictures;
+    Canvas c(static_cast<int>(kMoneyPicture.width), static_cast<int>(kMoneyPicture.height));
     c.fill(roundRect(2, 4, 236, 64, 32), kInk);
     c.fill(roundRect(6, 8, 228, 56, 28), vertical(Rgba{74, 64, 120}, Rgba{52, 44, 92}, 8, 64));
-    drawCoin(c, 36, 36, 26);
-    glossyDisc(c, 206, 37, 24, kLeaf);
-    drawIcon(c, Icon::Plus, 206, 35, 26);
+    drawCoin(c, kMoneyCoin.cx, kMoneyCoin.cy, kMoneyCoin.r);
+    glossyDisc(c, kMoneyPlus.cx, kMoneyPlus.cy, kMoneyPlus.r, kLeaf);
+    drawIcon(c, Icon::Plus, kMoneyPlus.cx, kMoneyPlus.cy - 2, 26);
     return c;
 }
 
@@ -99,16 +102,22 @@ Canvas training() {
     c.drawScaled(piece, 40, 110, 126, 84);
     drawIcon(c, Icon::Hand, 140, 190, 56, Rgba{255, 230, 200});
     drawIcon(c, Icon::ArrowRight, 196, 150, 40, kSky);
-    c.drawScaled(drawPiece(13), 262, 100, 84, 126);
-    drawIcon(c, Icon::Rotate, 378, 160, 62, kSun);
+    c.drawScaled(drawPiece(13), 240, 100, 84, 126);
+    drawIcon(c, Icon::Rotate, 352, 160, 56, kSun);
+    // The figure empty, then covered whole by a piece of its shape: only that earns the tick.
+    constexpr float kCell = 36, kTop = 118, kEmptyLeft = 398, kFullLeft = 516;
     const Canvas target = drawTargetCell();
-    for (int i = 0; i < 4; ++i) {
-        const int row = i / 2;
-        c.drawScaled(target, 440 + static_cast<float>(i % 2) * 46.f,
-                     110 + static_cast<float>(row) * 46.f, 46, 46);
+    for (const float left : {kEmptyLeft, kFullLeft}) {
+        for (const int row : {0, 1}) {
+            for (const int col : {0, 1}) {
+                c.drawScaled(target, left + static_cast<float>(col) * kCell,
+                             kTop + static_cast<float>(row) * kCell, kCell, kCell);
+            }
+        }
     }
-    c.drawScaled(drawPiece(28), 526, 110, 92, 92);
-    drawIcon(c, Icon::Check, 574, 220, 40, kLeaf);
+    drawIcon(c, Icon::ArrowRight, 494, kTop + kCell, 28, kSky);
+    c.drawScaled(drawPiece(28), kFullLeft, kTop, 2 * kCell, 2 * kCell);
+    drawIcon(c, Icon::Check, kFullLeft + kCell, kTop + 2 * kCell + 26, 36, kLeaf);
     const TextStyle ink = inkStyle(26);
     text.drawFitted(c, "拖曳方塊，點一下旋轉，填滿深色圖形！", 310, 272, 570, ink);
     text.drawFitted(c, "拖动方块，点一下旋转，填满深色图形！", 310, 316, 570, ink);

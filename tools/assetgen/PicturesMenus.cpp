@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/content/AssetList.h"
+#include "game/content/PictureLayout.h"
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/PieceArt.h"
@@ -153,25 +154,29 @@ Canvas zoneBackground() {
 }
 
 Canvas zoneButton(int zone, std::string_view lang) {
-    Canvas c(560, 200);
+    using namespace pictures;
+    Canvas c(static_cast<int>(kZonePicture.width), static_cast<int>(kZonePicture.height));
     const Rgba base = kZoneColours[zone - 1];
     glossyBox(c, 2, 2, 556, 196, 40, base);
     // A round window on the left where the zone's mascot stands.
-    c.fill(circle(88, 92, 74), withAlpha(kInk, 200));
-    c.fill(circle(88, 92, 70),
+    const Circle& window = kZoneMascotWindow;
+    c.fill(circle(window.cx, window.cy, window.r), withAlpha(kInk, 200));
+    c.fill(circle(window.cx, window.cy, window.r - 4),
            vertical(mix(base, kWhite, 0.75f), mix(base, kWhite, 0.45f), 22, 162));
     const Tri names[] = {
         {"簡單", "简单", "EASY"}, {"普通", "普通", "NORMAL"}, {"困難", "困难", "HARD"}};
     text().drawFitted(c, names[zone - 1].in(lang), 318, 58, 250,
                       titleStyle(lang == "EN" ? 58 : 62));
-    // Room for the progress label, which the screen writes over this pill.
-    c.fill(roundRect(205, 112, 180, 48, 24), withAlpha(kInk, 160));
+    // The plate the screen writes the progress label on, between the window and the stars.
+    const Box& plate = kZoneProgressPlate;
+    c.fill(roundRect(plate.left, plate.top, plate.width, plate.height, plate.height / 2),
+           withAlpha(kInk, 160));
     for (int i = 0; i < 3; ++i) {
-        const float sx = 440 + 36 * i;
+        const float sx = kZoneFirstStar.cx + kZoneStarStep * static_cast<float>(i);
         if (i < zone) {
-            drawStarBadge(c, sx, 134, 17);
+            drawStarBadge(c, sx, kZoneFirstStar.cy, kZoneFirstStar.r);
         } else {
-            c.fill(star(sx, 136, 17, 8), withAlpha(kInk, 90));
+            c.fill(star(sx, kZoneFirstStar.cy + 2, kZoneFirstStar.r, 8), withAlpha(kInk, 90));
         }
     }
     return c;
@@ -223,6 +228,16 @@ Canvas stageTile(bool locked) {
     return c;
 }
 
+// The mark laid over a cleared stage's tile, covering the dots an open tile shows: a green
+// badge with a tick, rimmed dark so it reads on the yellow tile and in grey.
+Canvas clearedMark() {
+    Canvas c(46, 46);
+    c.fill(circle(23, 23, 21), kInk);
+    c.fill(circle(23, 23, 18), vertical(shade(kLeaf, 1.2f), shade(kLeaf, 0.85f), 5, 41));
+    drawIcon(c, Icon::Check, 23, 22, 28);
+    return c;
+}
+
 // The numbers of one page's 20 stages, placed over the stage tiles.
 Canvas pageNumbers(int page) {
     Canvas c(600, 560);
@@ -266,6 +281,7 @@ void addMenuPictures(PictureBook& book) {
     book["images/MsgDlgTW.png"] = [] { return notice(); };
     book["images/YellowBtn.png"] = [] { return stageTile(false); };
     book["images/LockStage.png"] = [] { return stageTile(true); };
+    book["images/StageCleared.png"] = [] { return clearedMark(); };
     book["images/PageLeftBtn.png"] = [] { return discIcon(96, kSun, Icon::ArrowLeft); };
     book["images/PageLeftBtnPressed.png"] = [] {
         return discIcon(96, kSun, Icon::ArrowLeft, true);

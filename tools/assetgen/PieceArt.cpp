@@ -12,6 +12,9 @@ namespace {
 constexpr float kOutline = 4.0f;
 constexpr float kCorner = 9.0f;
 constexpr float kBevel = 8.0f;
+// A hint's outline, by depth into its shape: dark to kHintBand, then a light line to kHintLine.
+constexpr float kHintBand = 11.0f;
+constexpr float kHintLine = 15.0f;
 
 // Bright, friendly hues with enough spread that neighbouring families differ.
 constexpr Rgba kHues[] = {
@@ -171,20 +174,20 @@ Canvas drawPiece(int pieceNo) {
 Canvas drawHint(int pieceNo) {
     const PieceCells cells = pieceCells(pieceNo);
     const Rgba base = pieceColour(pieceNo);
-    const Rgba pale = withAlpha(mix(base, palette::kWhite, 0.3f), 240);
-    const Rgba dash = shade(base, 0.55f);
+    const Rgba face = withAlpha(mix(base, palette::kWhite, 0.15f), 240);
+    const Rgba seam = shade(base, 0.55f);
     Canvas canvas(cells.columns * kCellPx, cells.rows * kCellPx);
     canvas.fill(pieceShape(cells), [&](float x, float y) {
+        // The target's rim hides the shape's outer few pixels, so the dark band reaches past
+        // it; the light line inside parts it from the face whatever the piece's colour.
         const float depth = -shapeDistance(cells, x, y);
-        if (depth < 6) {
-            // Diagonal bands along the rim read as a dashed outline.
-            const bool on = std::fmod(x + y, 18.f) < 11.f;
-            return on ? dash : withAlpha(palette::kWhite, 235);
-        }
         const float u = std::fmod(x, static_cast<float>(kCellPx));
         const float v = std::fmod(y, static_cast<float>(kCellPx));
         const float edge = std::min({u, v, kCellPx - u, kCellPx - v});
-        return edge < 2.5f ? withAlpha(dash, 150) : pale;
+        const Rgba inside = edge < 2.5f ? withAlpha(seam, 150) : face;
+        const Rgba line =
+            mix(palette::kWhite, inside, std::clamp(depth - kHintLine + 0.5f, 0.f, 1.f));
+        return mix(palette::kInk, line, std::clamp(depth - kHintBand + 0.5f, 0.f, 1.f));
     });
     return canvas;
 }

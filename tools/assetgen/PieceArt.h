@@ -22,7 +22,8 @@ Rgba pieceColour(int pieceNo);
 
 /// The movable piece picture: bevelled cells with a dark outline round the whole shape.
 Canvas drawPiece(int pieceNo);
-/// The hint picture: pale cells with a dashed outline in the piece's colour.
+/// The hint picture: cells in the piece's colour inside a dark band and a light line, which
+/// read through the target cells laid over it.
 Canvas drawHint(int pieceNo);
 /// The target cell: a dark, partly see-through socket with a solid rim.
 Canvas drawTargetCell();

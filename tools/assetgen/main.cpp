@@ -19,7 +19,8 @@ bool writeSheets(const std::string& dir) {
     return writeFile(dir + "/contact-pieces.png", encodePng(piecesSheet())) &&
            writeFile(dir + "/contact-screens.png", encodePng(screensSheet())) &&
            writeFile(dir + "/contact-pictures.png", encodePng(picturesSheet())) &&
-           writeFile(dir + "/contact-game.png", encodePng(gameMock()));
+           writeFile(dir + "/contact-game.png", encodePng(gameMock())) &&
+           writeFile(dir + "/contact-hints.png", encodePng(hintsSheet()));
 }
 
 }  // namespace

@@ -20,8 +20,12 @@ class NullRenderer : public Renderer {
         TexturedQuad quad;
     };
     TextureId loadTexture(const std::string& path, int* width, int* height) override;
+    /// Text is measured with no font: CJK characters 1 em wide, others 0.6 em, lines 1.2 em
+    /// apart; a text texture's path is "text:" and its lines as laid out.
     TextureId renderText(const std::string& text, const std::string& fontFile, float size,
-                         Color3B color, int* width, int* height) override;
+                         Color3B color, const TextLayout& layout, int* width, int* height) override;
+    TextExtent measureText(const std::string& text, const std::string& fontFile, float size,
+                           const TextLayout& layout) override;
     void releaseTexture(TextureId texture) override;
     void beginFrame() override { current_.clear(); }
     void drawQuad(TextureId texture, const TexturedQuad& quad) override;

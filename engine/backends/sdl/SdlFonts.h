@@ -10,6 +10,9 @@
 #include <string>
 #include <utility>
 
+#include <vector>
+
+#include "engine/backends/Backend.h"
 #include "engine/backends/sdl/SystemFonts.h"
 #include "engine/math/Color.h"
 
@@ -22,17 +25,32 @@ class SdlFonts {
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
 
-    /// Renders a UTF-8 text (line breaks start new lines) to an ARGB surface the caller
-    /// frees. An empty `fontFile` means a system font that covers the text. Null for an
-    /// empty text or a font that cannot be opened.
+    /// Renders a UTF-8 text, laid out in lines, to an ARGB surface the caller frees. An empty
+    /// `fontFile` means a system font that covers the whole text. Null for an empty text or a
+    /// font that cannot be opened.
     SDL_Surface* render(const std::string& text, const std::string& fontFile, float size,
-                        Color3B color);
+                        Color3B color, const TextLayout& layout = {});
+    /// The size render would give the text; 0 lines where it would give null.
+    TextExtent measure(const std::string& text, const std::string& fontFile, float size,
+                       const TextLayout& layout);
     /// The face an empty font file resolves to for this text.
     FontFace systemFaceFor(const std::string& text);
     /// The system font list (opened on first use).
     const SystemFonts& systemFonts();
 
   private:
+    /// A text's font and its lines with their widths, laid out once for measuring and
+    /// rendering alike.
+    struct Lines {
+        TTF_Font* font = nullptr;
+        std::vector<std::string> text;
+        std::vector<int> widths;
+        int width = 0;
+        int height = 0;
+        int step = 0;  // from one line's top to the next
+    };
+    Lines layOut(const std::string& text, const std::string& fontFile, float size,
+                 const TextLayout& layout);
     TTF_Font* open(const FontFace& face, int pointSize);
 
     bool ready_ = false;

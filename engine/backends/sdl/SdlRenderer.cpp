@@ -152,8 +152,14 @@ SDL_Texture* SdlRenderer::decodeInPlace(const Image& image, bool* opaque) {
 }
 
 TextureId SdlRenderer::renderText(const std::string& text, const std::string& fontFile, float size,
-                                  Color3B color, int* width, int* height) {
-    return adopt(fonts_.render(text, fontFile, size, color), width, height);
+                                  Color3B color, const TextLayout& layout, int* width,
+                                  int* height) {
+    return adopt(fonts_.render(text, fontFile, size, color, layout), width, height);
+}
+
+TextExtent SdlRenderer::measureText(const std::string& text, const std::string& fontFile,
+                                    float size, const TextLayout& layout) {
+    return fonts_.measure(text, fontFile, size, layout);
 }
 
 void SdlRenderer::releaseTexture(TextureId texture) {

@@ -36,7 +36,9 @@ class SdlRenderer final : public Renderer {
 
     TextureId loadTexture(const std::string& path, int* width, int* height) override;
     TextureId renderText(const std::string& text, const std::string& fontFile, float size,
-                         Color3B color, int* width, int* height) override;
+                         Color3B color, const TextLayout& layout, int* width, int* height) override;
+    TextExtent measureText(const std::string& text, const std::string& fontFile, float size,
+                           const TextLayout& layout) override;
     void releaseTexture(TextureId texture) override;
     void beginFrame() override;
     void drawQuad(TextureId texture, const TexturedQuad& quad) override;

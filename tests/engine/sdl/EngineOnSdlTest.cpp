@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Director.h"
@@ -9,6 +12,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/Sprite.h"
 
 namespace lark {
@@ -121,6 +125,53 @@ TEST_F(EngineOnSdl, ChineseLabelInksAroundItsPosition) {
     });
     EXPECT_GT(inside, 300);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(EngineOnSdl, MessageBoxesInkOnlyInsideTheirPanelsInEveryScript) {
+    const std::string path = "/home/player/.local/share/larkspan-cube/store.sqlite3.damaged-1";
+    std::string endless;
+    for (int i = 0; i < 60; ++i)
+        endless += "words and more words, 說不完的話，说不完的话。";
+    const std::pair<std::string, std::string> boxes[] = {
+        {"You have received 50 coins for share on Facebook", "Message"},
+        {"The saved game was damaged, so a new one was started. The old file was moved to: " + path,
+         "Message"},
+        {"存檔已損壞，已重新開始。舊存檔移至：" + path, "訊息"},
+        {"分享游戏给朋友, 恭喜获得50金币", "讯息"},
+        {"This computer has no store:\ncoin packs are free here.\n這台電腦沒有商店，金幣包免費。\n"
+         "这台电脑没有商店，金币包免费。",
+         "Desktop 桌面版"},
+        {endless, "A title long enough to take two lines of the panel, or more"},
+    };
+    for (const auto& [text, title] : boxes) {
+        showMessageBox(text, title);
+        const auto shot = screenshot();
+        ASSERT_NE(shot, nullptr);
+        const MessageBox* box = messageBoxes().current();
+        ASSERT_NE(box, nullptr);
+        const Size panelSize = box->getPanel()->getContentSize();
+        const Vec2 corner = box->getPanel()->convertToWorldSpace({0, 0});
+        const int left = static_cast<int>(corner.x),
+                  right = left + static_cast<int>(panelSize.width);
+        const int top = 1136 - static_cast<int>(corner.y + panelSize.height);
+        const int bottom = 1136 - static_cast<int>(corner.y);
+        EXPECT_GE(top, 0) << text;
+        EXPECT_LE(bottom, 1136) << text;
+        int outside = 0;
+        forEachLitPixel(*shot, [&](int x, int y, SDL_Color) {
+            outside += x < left || x >= right || y < top || y >= bottom ? 1 : 0;
+        });
+        EXPECT_EQ(outside, 0) << text;
+        for (const Label* label : {box->getTitleLabel(), box->getTextLabel()}) {
+            const Vec2 low = label->convertToWorldSpace({0, 0});
+            const Size size = label->getContentSize();
+            EXPECT_GE(low.x, corner.x) << label->getString();
+            EXPECT_LE(low.x + size.width, corner.x + panelSize.width) << label->getString();
+            EXPECT_GE(low.y, corner.y) << label->getString();
+            EXPECT_LE(low.y + size.height, corner.y + panelSize.height) << label->getString();
+        }
+        messageBoxes().dismiss();
+    }
 }
 
 // A board as the game has one: an opaque picture over the screen, translucent cells and a

@@ -259,9 +259,10 @@ TEST_F(HeadlessRenderer, MissingImagesAndFontsGiveNoTextureAndDrawNothing) {
         std::fclose(f);
     }
     EXPECT_EQ(renderer().loadTexture(notImage.string(), nullptr, nullptr), 0u);
-    EXPECT_EQ(renderer().renderText("", "", 30, {}, &width, &height), 0u);
-    EXPECT_EQ(renderer().renderText("x", (dir_ / "missing.ttf").string(), 30, {}, nullptr, nullptr),
-              0u);
+    EXPECT_EQ(renderer().renderText("", "", 30, {}, {}, &width, &height), 0u);
+    EXPECT_EQ(
+        renderer().renderText("x", (dir_ / "missing.ttf").string(), 30, {}, {}, nullptr, nullptr),
+        0u);
     // A texture released (or never made) is skipped, not drawn as something else.
     const TextureId image =
         renderer().loadTexture(writeQuadrantImage(dir_, 8).string(), nullptr, nullptr);

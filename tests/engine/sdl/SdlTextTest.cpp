@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SdlTestSupport.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlFonts.h"
@@ -68,6 +70,84 @@ TEST(SdlFonts, LineBreaksMakeTallerLabels) {
     EXPECT_GE(two->h, one->h * 2 - 2);
 }
 
+struct WrapCase {
+    const char* text;
+    float width;
+    int maxLines;
+};
+
+TEST(SdlFonts, WrappedLinesKeepToTheirWidthAndMeasureAsTheyRender) {
+    SdlFonts fonts;
+    const WrapCase cases[] = {
+        {"You have received 50 coins for share on Facebook", 300, 0},
+        {"粉絲團按讚, 恭喜獲得150金幣", 200, 0},
+        {"分享游戏给朋友, 恭喜获得50金币", 200, 0},
+        {"/home/player/.local/share/larkspan-cube/store.sqlite3", 250, 0},
+        {"The saved game was damaged, so a new one was started.", 200, 2},
+        {"存檔已損壞，已重新開始。舊存檔移至：/home/player/store", 180, 2},
+    };
+    for (const WrapCase& c : cases) {
+        const TextLayout layout{c.width, c.maxLines, TextAlign::Centre};
+        const TextExtent measured = fonts.measure(c.text, "", 34, layout);
+        const SurfacePtr shown{fonts.render(c.text, "", 34, {255, 255, 255}, layout),
+                               SDL_FreeSurface};
+        ASSERT_NE(shown, nullptr) << c.text;
+        EXPECT_GT(measured.lines, 1) << c.text;
+        if (c.maxLines > 0) {
+            EXPECT_EQ(measured.lines, c.maxLines) << c.text;
+        }
+        EXPECT_LE(measured.size.width, c.width) << c.text;
+        EXPECT_EQ(measured.size.width, static_cast<float>(shown->w)) << c.text;
+        EXPECT_EQ(measured.size.height, static_cast<float>(shown->h)) << c.text;
+        // Each line is on its own rows: one line's height holds less ink than all of them.
+        const SurfacePtr oneLine = rendered(fonts, c.text, "");
+        EXPECT_GT(shown->h, oneLine->h * (measured.lines - 1)) << c.text;
+    }
+}
+
+TEST(SdlFonts, UnwrappedTextRendersAsOneLineAsBefore) {
+    SdlFonts fonts;
+    const SurfacePtr laidOut{fonts.render("Stage 12", kLatinFont, 32, {255, 255, 255}, {}),
+                             SDL_FreeSurface};
+    TTF_Font* font = TTF_OpenFont(kLatinFont, 32);
+    ASSERT_NE(font, nullptr);
+    const SurfacePtr plain{TTF_RenderUTF8_Blended(font, "Stage 12", {255, 255, 255, 255}),
+                           SDL_FreeSurface};
+    TTF_CloseFont(font);
+    ASSERT_NE(laidOut, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(laidOut->w, plain->w);
+    EXPECT_EQ(laidOut->h, plain->h);
+}
+
+// The first ink column of each row band of a two-line text.
+int firstInkColumn(const SDL_Surface& s, int fromRow, int toRow) {
+    int first = s.w;
+    for (int y = fromRow; y < toRow; ++y) {
+        for (int x = 0; x < s.w; ++x) {
+            if (pixelAt(s, x, y).a > 64)
+                first = std::min(first, x);
+        }
+    }
+    return first;
+}
+
+TEST(SdlFonts, CentredLinesStandInTheMiddleAndLeftOnesAtTheLeft) {
+    SdlFonts fonts;
+    const char* text = "ab\nabcdefghijkl";
+    const SurfacePtr centred{
+        fonts.render(text, kLatinFont, 32, {255, 255, 255}, {0, 0, TextAlign::Centre}),
+        SDL_FreeSurface};
+    const SurfacePtr left{
+        fonts.render(text, kLatinFont, 32, {255, 255, 255}, {0, 0, TextAlign::Left}),
+        SDL_FreeSurface};
+    ASSERT_NE(centred, nullptr);
+    ASSERT_NE(left, nullptr);
+    const int half = centred->h / 2;
+    EXPECT_GT(firstInkColumn(*centred, 0, half), centred->w / 3);
+    EXPECT_LT(firstInkColumn(*left, 0, half), 6);
+}
+
 using HeadlessLabels = HeadlessBackendTest;
 
 struct LabelCase {
@@ -86,7 +166,7 @@ TEST_F(HeadlessLabels, LabelInksInsideItsBoxAndNowhereElse) {
     for (const LabelCase& c : cases) {
         int width = 0;
         int height = 0;
-        const TextureId label = renderer.renderText(c.text, c.font, 40, c.ink, &width, &height);
+        const TextureId label = renderer.renderText(c.text, c.font, 40, c.ink, {}, &width, &height);
         ASSERT_NE(label, 0u) << c.text;
         ASSERT_GT(width, 0);
         ASSERT_GT(height, 0);

@@ -320,7 +320,7 @@ TEST_F(FreeCoinLayerTest, EverythingDueAtOneCloseGivesEightBoxesInOrder) {
           "讯息|下载Amberly, 恭喜获得150金币", "讯息|下载Bellwort, 恭喜获得150金币",
           "讯息|下载Elsket, 恭喜获得150金币", "讯息|下载Corvane, 恭喜获得150金币"}},
         {"EN",
-         {"Message|Like our fan club and receive 150 gold",
+         {"Message|Like our fan club and receive 150 coins",
           "Message|You have received 50 coins for share on Facebook",
           "Message|You have received 150 coins for download Fennick",
           "Message|You have received 150 coins for download Dunmere",

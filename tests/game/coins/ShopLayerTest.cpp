@@ -100,6 +100,33 @@ TEST_F(ShopLayerTest, PicturesFollowTheLanguageWhenBuilt) {
     }
 }
 
+TEST_F(ShopLayerTest, TheCloseButtonIsAsWideAsItsWordOnScreenAndOverNoPack) {
+    const char* packs[] = {"images/Coin300Btn.png",   "images/Coin945Btn.png",
+                           "images/Coin1725Btn.png",  "images/Coin3750Btn.png",
+                           "images/Coin13500Btn.png", "images/Coin60000Btn.png"};
+    for (const char* language : {"TW", "CN", "EN"}) {
+        GameData::getInstance()->language = language;
+        ShopLayer* shop = openOnScreen();
+        ASSERT_NE(shop, nullptr);
+        const auto close = findButton(std::string("images/CloseBtn") + language + ".png");
+        ASSERT_TRUE(close) << language;
+        const bot::PixelRect at = close->rect;
+        EXPECT_GE(at.left, 0) << language;
+        EXPECT_LE(at.right, 720) << language;
+        EXPECT_GE(at.bottom, 0) << language;
+        // Room for a word as large as the packs' amounts, not a small square.
+        EXPECT_GE(at.right - at.left, 300) << language;
+        for (const char* pack : packs) {
+            const auto seen = findButton(pack);
+            ASSERT_TRUE(seen) << pack;
+            const bool apart = at.top <= seen->rect.bottom || at.bottom >= seen->rect.top ||
+                               at.right <= seen->rect.left || at.left >= seen->rect.right;
+            EXPECT_TRUE(apart) << language << " over " << pack;
+        }
+        shop->menuCloseCallback(nullptr);
+    }
+}
+
 TEST_F(ShopLayerTest, EveryPressBuildsAFreshShop) {
     ShopLayer* first = openOnScreen();
     ASSERT_NE(first, nullptr);

@@ -129,10 +129,10 @@ TEST_F(TouchShieldTest, APictureTakesOnlyWhatLandsOnItWhileItShows) {
     addButtonBeneath();
     auto* cover = lark::Layer::create();
     auto* menu = lark::Menu::create({});
-    auto* picture = lark::MenuItemImage::create("images/CloseBtnTW.png", "images/CloseBtnTW.png",
-                                                [](lark::Ref*) {});
+    auto* picture = lark::MenuItemImage::create("images/RateLayer/CloseBtn.png",
+                                                "images/RateLayer/CloseBtn.png", [](lark::Ref*) {});
     ASSERT_NE(picture, nullptr);
-    picture->setPosition(40, 568);  // 88 x 88 over the button beneath
+    picture->setPosition(40, 568);  // 72 x 72 over the button beneath
     picture->setEnabled(false);     // the menu leaves it: only the shield can take it
     menu->addChild(picture);
     cover->addChild(menu, 1);

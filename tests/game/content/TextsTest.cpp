@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "tests/game/content/ShownTexts.h"
+
 namespace {
 
 struct MessageCase {
@@ -73,7 +80,7 @@ TEST(TextsTest, FreeCoinRewardBoxesFollowTheLanguage) {
     const Case cases[] = {
         {likeRewardMessage("TW"), "粉絲團按讚, 恭喜獲得150金幣", "訊息"},
         {likeRewardMessage("CN"), "粉丝团按赞, 恭喜获得150金币", "讯息"},
-        {likeRewardMessage("EN"), "Like our fan club and receive 150 gold", "Message"},
+        {likeRewardMessage("EN"), "Like our fan club and receive 150 coins", "Message"},
         {shareRewardMessage("TW"), "分享遊戲給朋友, 恭喜獲得50金幣", "訊息"},
         {shareRewardMessage("CN"), "分享游戏给朋友, 恭喜获得50金币", "讯息"},
         {shareRewardMessage("EN"), "You have received 50 coins for share on Facebook", "Message"},
@@ -120,6 +127,51 @@ TEST(TextsTest, TooFewCoinsAndTheRateRequestFollowTheLanguage) {
         ASSERT_TRUE(box) << c.language;
         EXPECT_EQ(box->text, c.text);
         EXPECT_EQ(box->title, c.title);
+    }
+}
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// Every text shown in a language: labels, box texts and box titles.
+std::vector<std::string> everyTextIn(std::string_view language) {
+    std::vector<std::string> out = larktest::labelTexts(language);
+    for (const BoxText& box : larktest::messageBoxTexts(language)) {
+        out.push_back(box.text);
+        out.push_back(box.title);
+    }
+    return out;
+}
+
+TEST(TextsTest, EachLanguageHasOneWordForTheCoins) {
+    int english = 0;
+    std::vector<std::string> shownInEnglish = everyTextIn("EN");
+    // The host's own boxes say everything in English and both Chinese at once.
+    for (const BoxText& box : larktest::hostMessageBoxTexts()) {
+        EXPECT_NE(box.text.find("\n"), std::string::npos) << box.text;
+        shownInEnglish.push_back(box.text);
+        shownInEnglish.push_back(box.title);
+    }
+    for (const std::string& text : shownInEnglish) {
+        EXPECT_EQ(lowered(text).find("gold"), std::string::npos) << text;
+        english += lowered(text).find("coins") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GE(english, 5);
+    const struct {
+        const char* language;
+        const char* word;
+        const char* otherWord;
+    } chinese[] = {{"TW", "金幣", "金币"}, {"CN", "金币", "金幣"}};
+    for (const auto& c : chinese) {
+        int said = 0;
+        for (const std::string& text : everyTextIn(c.language)) {
+            said += text.find(c.word) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(text.find(c.otherWord), std::string::npos) << c.language << ": " << text;
+        }
+        EXPECT_GE(said, 5) << c.language;
     }
 }
 

@@ -218,13 +218,15 @@ TEST_F(FinishLayerTest, NothingBeneathItMovesTurnsOrBuys) {
     EXPECT_EQ(data().getIsMusicOn(), 1);
 }
 
-TEST_F(FinishLayerTest, TheBackKeyBeneathItLeadsToStageSelectionWithTheMusicPaused) {
+// Back over it does what its button does, never the game's own Back beneath it (to the stage
+// selection, with the music paused).
+TEST_F(FinishLayerTest, TheBackKeyOverItLeadsToTheZoneSelectionAsItsButtonDoes) {
     clearLastStage(20, "TW");
     pressBack();
     runFrames(1);
     EXPECT_EQ(GameScene::getInstance(), nullptr);
-    EXPECT_EQ(shownLayer(), "StageScene");
-    EXPECT_TRUE(lark::Audio::getInstance().isMusicPaused());
+    EXPECT_EQ(shownLayer(), "ZoneScene");
+    EXPECT_FALSE(lark::Audio::getInstance().isMusicPaused());
 }
 
 }  // namespace

@@ -167,6 +167,11 @@ TEST_F(RateLayerTest, WithoutItsPictureTheRequestIsPutInWords) {
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->getString(), "Please give up a praise if you have fun, thank you.");
     EXPECT_EQ(request->getPosition(), (lark::Vec2{360, 568 - 133}));
+    // In lines that keep inside the window.
+    EXPECT_GT(request->getLineCount(), 1);
+    const lark::Vec2 low = request->convertToWorldSpace({0, 0});
+    EXPECT_GE(low.x, 0);
+    EXPECT_LE(low.x + request->getContentSize().width, 720);
     ASSERT_TRUE(pressButton(kGo));
     EXPECT_EQ(storeCalls(), 1);
     EXPECT_EQ(dialogs<RateLayer>(), 0);

@@ -146,7 +146,8 @@ TEST_F(GameDataTest, TwoCopiesOfTheGameOnOneFolderLoseNoCoinAndNoStage) {
                 data().setUserCoinDiff(1);
                 data().setUserStageDiff(1, 1);
             }
-            _exit(store().isSaved() ? 0 : 1);
+            // What the other copy's lock held back is saved as a run ends.
+            _exit(store().flushWaiting() && store().isSaved() ? 0 : 1);
         }
         copies.push_back(child);
     }

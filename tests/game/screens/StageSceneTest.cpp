@@ -1,10 +1,14 @@
-// The stage selection on the real engine: the opening page, locks, the strip under a finger,
-// the arrows at both ends, taps against drags and its ways out, all through the touch path.
+// The stage selection on the real engine: the opening page, cleared marks, locks and their
+// shake, the strip under a finger, the arrows at both ends and their dimming, taps against
+// drags and its ways out, all through the touch path.
 #include "game/screens/StageScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "engine/services/Audio.h"
 #include "engine/services/EventLog.h"
@@ -49,6 +53,41 @@ class StageSceneTest : public larktest::ScreenTest {
         runFrames(1);
         if (settle)
             runSeconds(0.5);
+    }
+    /// The page's stages (0 to 19) whose tile shows the cleared mark drawn over it.
+    std::vector<int> markedStages() {
+        const auto buttons = stageButtonsOnScreen();
+        const auto order = bot::drawOrder(director().getRunningScene());
+        const auto rank = [&order](const bot::PixelRect& rect, const std::string& picture) {
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                const bot::PixelRect at = bot::screenRect(*order[i]);
+                if (order[i]->getImageName() == picture && at.left == rect.left &&
+                    at.top == rect.top)
+                    return i;
+            }
+            return order.size();
+        };
+        std::vector<int> marked;
+        for (const auto& mark : pictures("images/StageCleared.png")) {
+            const lark::Vec2 at = bot::centre(mark.rect);
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                if (!buttons[i].rect.contains(at))
+                    continue;
+                EXPECT_GT(rank(mark.rect, mark.picture), rank(buttons[i].rect, buttons[i].picture))
+                    << "the mark lies beneath stage " << i + 1 << "'s tile";
+                marked.push_back(static_cast<int>(i));
+            }
+        }
+        std::sort(marked.begin(), marked.end());
+        return marked;
+    }
+    /// The opacity a picture was last drawn at, or -1 when it was not drawn.
+    int drawnOpacity(const std::string& picture) {
+        for (const auto& draw : renderer().lastFrame()) {
+            if (renderer().pathOf(draw.texture).ends_with(picture))
+                return draw.quad.color.a;
+        }
+        return -1;
     }
     /// Taps the i-th stage button of the page shown.
     void tapStage(int index) {
@@ -183,6 +222,133 @@ TEST_F(StageSceneTest, ArrowsStepOnePageAndStopAtBothEnds) {
         runSeconds(0.5);
         EXPECT_EQ(pageShown(), step.page) << step.arrow;
         EXPECT_EQ(effectsPlayed(), click) << step.arrow;
+    }
+}
+
+std::vector<int> firstStages(int count) {
+    std::vector<int> stages(static_cast<std::size_t>(count));
+    std::iota(stages.begin(), stages.end(), 0);
+    return stages;
+}
+
+// A stage below the progress is cleared: its open tile carries the mark, which travels with
+// the strip; the highest open stage and the locked ones carry none.
+TEST_F(StageSceneTest, ClearedStagesCarryTheMarkOnEveryPage) {
+    const struct {
+        int stages, progress;
+        const char* move;  ///< the arrow pressed before looking; "" for the opening page
+        int page;
+        std::vector<int> marked;
+    } cases[] = {
+        {60, 1, "", 0, {}},
+        {60, 5, "", 0, {0, 1, 2, 3}},
+        {60, 21, "", 1, {}},
+        {60, 21, "images/PageLeftBtn.png", 0, firstStages(20)},
+        {60, 25, "", 1, {0, 1, 2, 3}},
+        {60, 25, "images/PageLeftBtn.png", 0, firstStages(20)},
+        {60, 25, "images/PageRightBtn.png", 2, {}},
+        {60, 61, "", 2, firstStages(20)},  // every stage of the zone cleared
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.progress) + " " + c.move);
+        openAt(c.stages, c.progress);
+        if (*c.move != '\0') {
+            pressButton(c.move);
+            runSeconds(0.5);
+        }
+        ASSERT_EQ(pageShown(), c.page);
+        EXPECT_EQ(markedStages(), c.marked);
+    }
+    // Half-way through a drag, each mark still lies on its own tile.
+    openAt(60, 5);
+    drag(-300, false);
+    EXPECT_EQ(pictures("images/StageCleared.png").size(), 4u);
+    for (const auto& mark : pictures("images/StageCleared.png")) {
+        const lark::Vec2 at = bot::centre(mark.rect);
+        int under = 0;
+        for (const auto& tile : pictures("images/YellowBtn.png"))
+            under += tile.rect.contains(at) ? 1 : 0;
+        EXPECT_EQ(under, 1) << at.x;
+    }
+}
+
+// An arrow that cannot step from the page shown is drawn dimmed; once it can, at full
+// strength. A drag that settles on an end dims the same way as the arrows do.
+TEST_F(StageSceneTest, ArrowsAreDimmedWhereTheyCannotStep) {
+    const struct {
+        int stages, progress;
+        const char* arrow;  ///< pressed first; "" for none
+        float drag;         ///< then a drag by this much; 0 for none
+        int page;
+        bool leftDimmed, rightDimmed;
+    } cases[] = {
+        {60, 1, "", 0, 0, true, false},
+        {60, 1, "images/PageRightBtn.png", 0, 1, false, false},
+        {60, 41, "", 0, 2, false, true},
+        {60, 41, "images/PageLeftBtn.png", 0, 1, false, false},
+        {60, 41, "", 400, 1, false, false},
+        {60, 21, "", -400, 2, false, true},
+        {60, 21, "", 400, 0, true, false},
+        {20, 1, "", 0, 0, true, true},  // one page: neither steps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stages) + " stages, " + std::to_string(c.progress) + " " +
+                     c.arrow + " " + std::to_string(c.drag));
+        openAt(c.stages, c.progress);
+        if (*c.arrow != '\0') {
+            pressButton(c.arrow);
+            runSeconds(0.5);
+        }
+        if (c.drag != 0)
+            drag(c.drag, true, 5, 1);
+        ASSERT_EQ(pageShown(), c.page);
+        EXPECT_EQ(drawnOpacity("images/PageLeftBtn.png"), c.leftDimmed ? 100 : 255);
+        EXPECT_EQ(drawnOpacity("images/PageRightBtn.png"), c.rightDimmed ? 100 : 255);
+    }
+}
+
+// A tap on a locked stage rocks its tile a few degrees each way for about 0.3 s, then leaves
+// it upright; a second tap during the shake starts it afresh and ends upright too.
+TEST_F(StageSceneTest, ATapOnALockedStageShakesItsLock) {
+    openAt(100, 1);
+    auto* stages = dynamic_cast<StageScene*>(director().getRunningScene()->getChildren().back());
+    ASSERT_NE(stages, nullptr);
+    const lark::Sprite* lock = stages->stageButtons[0][1];
+    ASSERT_EQ(lock->getImageName(), "images/LockStage.png");
+    const lark::Sprite* open = stages->stageButtons[0][0];
+    // Taken at rest: a turned tile's box reaches higher than its row's.
+    const lark::Vec2 at = bot::centre(stageButtonsOnScreen()[1].rect);
+    for (const int taps : {1, 2}) {
+        SCOPED_TRACE(taps);
+        effectsPlayed();
+        tap(at.x, at.y);
+        runFrames(1);
+        if (taps == 2) {
+            runSeconds(0.1);
+            ASSERT_NE(lock->getRotation(), 0);
+            tap(at.x, at.y);
+            runFrames(1);
+        }
+        // The shake began at the release, two frames ago.
+        int frames = 2;
+        float most = 0, least = 0;
+        int lastTurned = 0;
+        for (int frame = 1; frame <= 30; ++frame) {
+            runFrames(1);
+            ++frames;
+            most = std::max(most, lock->getRotation());
+            least = std::min(least, lock->getRotation());
+            if (lock->getRotation() != 0)
+                lastTurned = frames;
+        }
+        EXPECT_EQ(effectsPlayed().size(), static_cast<std::size_t>(taps));
+        EXPECT_GE(most, 3);
+        EXPECT_LE(most, 10);
+        EXPECT_LE(least, -3);
+        EXPECT_GE(least, -10);
+        EXPECT_NEAR(lastTurned / 60.0, 0.3, 0.04);
+        EXPECT_EQ(lock->getRotation(), 0);
+        EXPECT_EQ(open->getRotation(), 0);  // only the tapped tile moves
     }
 }
 

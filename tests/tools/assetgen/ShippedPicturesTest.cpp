@@ -1,5 +1,6 @@
-// The committed pictures, decoded: pieces fill exactly their cells, and the target cell
-// lets a hint beneath it show while reading darker than the board.
+// The committed pictures, decoded: pieces fill exactly their cells, the target cell lets a
+// hint beneath it show while reading darker than the board, and a hint's outline reads
+// through the target cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "game/content/AssetList.h"
+#include "game/play/Hints.h"
 #include "game/rules/CubeShapes.h"
 #include "tests/tools/assetgen/PngReader.h"
 
@@ -150,6 +152,79 @@ TEST(ShippedTargetCell, ShowsWhatLiesBeneathAndReadsDarkInGrey) {
     // A hint beneath changes what the target shows.
     const Rgba hintColour{255, 99, 88, 150};
     EXPECT_NE(over(middle, over(hintColour, boardCell)).r, over(middle, boardCell).r);
+}
+
+// A hint lies under the target cells at the hint opacity. Walking in from each outer edge of
+// its cells, past the target's nearly opaque rim, the board shows a band far darker than an
+// empty target cell, and inside it a line much lighter than the band: an outline, whatever
+// the piece's colour, in grey too.
+TEST(ShippedHints, OutlineReadsThroughTheTargetInEveryColour) {
+    const auto target = larktest::readPng(kAssets / lark::pieceImageName(100));
+    ASSERT_TRUE(target.has_value());
+    const Rgba boardCell{248, 250, 255, 255};
+    int pastRim = 0;
+    while (pastRim < kCell / 2 && target->at(pastRim, kCell / 2).a < 200)
+        ++pastRim;  // the gap between cells
+    while (pastRim < kCell / 2 && target->at(pastRim, kCell / 2).a >= 200)
+        ++pastRim;
+    ASSERT_LT(pastRim, 12) << "the target's rim hides most of the cell";
+    for (int piece = 1; piece <= kCubeShapeRows; ++piece) {
+        const auto hint = larktest::readPng(kAssets / lark::hintImageName(piece));
+        ASSERT_TRUE(hint.has_value()) << piece;
+        const Cells cells = cellsOf(piece);
+        const auto shown = [&](int x, int y, int u, int v) {
+            Rgba h = hint->at(x, y);
+            h.a = static_cast<std::uint8_t>(h.a * kHintOpacity / 255);
+            return luminance(over(target->at(u, v), over(h, boardCell)));
+        };
+        for (int r = 0; r < cells.rows; ++r) {
+            for (int c = 0; c < cells.columns; ++c) {
+                const bool leftOpen = c == 0 || !cells.filled[r][c - 1];
+                const bool topOpen = r == 0 || !cells.filled[r - 1][c];
+                for (const bool fromLeft : {true, false}) {
+                    if (!cells.filled[r][c] || !(fromLeft ? leftOpen : topOpen))
+                        continue;
+                    // Luminance of the board against an empty target along the walk.
+                    int darkest = 0;
+                    std::size_t darkestAt = 0;
+                    std::vector<int> difference;
+                    for (int d = pastRim; d < kCell / 2; ++d) {
+                        const int u = fromLeft ? d : kCell / 2, v = fromLeft ? kCell / 2 : d;
+                        const int empty = luminance(over(target->at(u, v), boardCell));
+                        difference.push_back(shown(c * kCell + u, r * kCell + v, u, v) - empty);
+                        if (difference.back() < darkest) {
+                            darkest = difference.back();
+                            darkestAt = difference.size() - 1;
+                        }
+                    }
+                    const int lightest = *std::max_element(
+                        difference.begin() + static_cast<long>(darkestAt), difference.end());
+                    EXPECT_LE(darkest, -55) << "hint " << piece << " cell " << r << "," << c
+                                            << (fromLeft ? " from the left" : " from the top");
+                    EXPECT_GE(lightest - darkest, 50)
+                        << "hint " << piece << " cell " << r << "," << c
+                        << (fromLeft ? " from the left" : " from the top");
+                }
+            }
+        }
+    }
+}
+
+// The how-to-play picture is a dialog: outside its dark rim only its soft shadow shows.
+TEST(ShippedTraining, DrawsNothingPastItsDialogsRim) {
+    const auto training = larktest::readPng(kAssets / "images/Training.png");
+    ASSERT_TRUE(training.has_value());
+    // The panel lies at least 6 pixels in from each side.
+    constexpr int kInset = 6;
+    int past = 0;
+    for (int y = 0; y < training->height(); ++y) {
+        for (int x = 0; x < training->width(); ++x) {
+            const bool outside = x < kInset || y < kInset || x >= training->width() - kInset ||
+                                 y >= training->height() - kInset;
+            past += outside && training->at(x, y).a > 100 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(past, 0);
 }
 
 }  // namespace
