@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StageChecks.h"
+#include "StageMetrics.h"
 #include "engine/services/FileUtils.h"
 #include "game/rules/HCSVFile.h"
 #include "game/rules/Play.h"
@@ -75,6 +76,33 @@ void BM_SolveAllZones(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveAllZones)->Unit(benchmark::kMillisecond);
 
+// Counts every stage's ways to win up to stagecheck's cap, as the metrics and the zones'
+// test do: a search through every cover where a stage has fewer.
+void BM_CountAllZones(benchmark::State& state) {
+    std::vector<Puzzle> puzzles;
+    for (int zone = 0; zone <= 2; ++zone) {
+        for (Puzzle& p : zonePuzzles(zone))
+            puzzles.push_back(std::move(p));
+    }
+    board::SolveLimits limits;
+    limits.maxSolutions = stagecheck::kSolutionCap;
+    std::int64_t nodes = 0;
+    std::int64_t solutions = 0;
+    for (auto _ : state) {
+        nodes = 0;
+        solutions = 0;
+        for (const Puzzle& p : puzzles) {
+            const board::SolveResult result = board::solveStage(p.targets, p.pieces, limits);
+            nodes += result.nodes;
+            solutions += result.solutions;
+        }
+    }
+    state.counters["stages"] = static_cast<double>(puzzles.size());
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["solutions"] = static_cast<double>(solutions);
+}
+BENCHMARK(BM_CountAllZones)->Unit(benchmark::kMillisecond);
+
 void BM_ReadZoneFile(benchmark::State& state) {
     const std::string bytes = zoneBytes(2);
     for (auto _ : state) {
@@ -107,7 +135,7 @@ BENCHMARK(BM_WinCheck);
 // A drag of the top piece across the board, cell by cell, and its release.
 void BM_DragAndRelease(benchmark::State& state) {
     HCSVFile table(",");
-    table.appendText(zoneBytes(3));
+    table.appendText(zoneBytes(2));  // the hard zone
     board::Play play(board::readStage(table, 100));
     const int top = play.stackingOrder().back();
     for (auto _ : state) {

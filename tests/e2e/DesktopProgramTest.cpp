@@ -194,18 +194,14 @@ TEST_F(DesktopProgramTest, ScreenshotsShowTheCurrentPictureWhileIdleFramesDrawNo
 
 }  // namespace
 
-// A player's session on the first stage: the picture of how to play is tapped away, the T is
-// turned twice and the three pieces are dragged onto the figure. The taps at 115 933 are on the
-// T itself, a piece on the board rather than a button.
+// A player's session on the first stage: the picture of how to play is tapped away and the
+// three pieces are dragged onto the figure, the L (pressed on its own cell at 45 933) into the
+// blade and the single cells onto its tip and the hilt.
 constexpr const char* kClearFirstStage = R"(wait 0.5
 press images/Training.png
-tap 115 933
-wait 0.3
-tap 115 933
-wait 0.3
-drag 45 933 325 303 6
-drag 255 1003 395 233 6
-drag 395 1003 395 373 6
+drag 45 933 255 303 6
+drag 255 1003 395 443 6
+drag 395 1003 255 233 6
 wait 1
 )";
 

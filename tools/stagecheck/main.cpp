@@ -1,7 +1,9 @@
-// stagecheck [--dump] FILE...: checks stage files, or dumps them as JSON.
+// stagecheck [--dump] [--metrics FILE] [--solutions] FILE...: checks stage files, measures
+// them, or dumps them as JSON.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,12 +11,13 @@
 
 #include "StageChecks.h"
 #include "StageDump.h"
+#include "StageMetrics.h"
 #include "engine/services/FileUtils.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stagecheck [--dump] [--max-findings N] FILE...\n"
+    "usage: stagecheck [--dump] [--max-findings N] [--metrics OUT] [--solutions] FILE...\n"
     "\n"
     "Checks stage files: layout (a header row and 12 board rows of 30 cells per stage),\n"
     "logicMap, ansMap and backdropMap values, start positions, that the answer map names\n"
@@ -29,10 +32,17 @@ constexpr const char* kUsage =
     "\n"
     "  --dump            write one JSON document with every stage as the game reads it\n"
     "  --max-findings N  list up to N findings per file (-1: all of them)\n"
+    "  --metrics OUT     write the measures of every offered stage of the files as CSV to OUT:\n"
+    "                    zone (by the file's name), stage, figure, targets, pieces, piece cells,\n"
+    "                    turns, fitting placements, solver nodes, solutions, difficulty\n"
+    "  --solutions       after each file's summary, a line counting its stages' ways to win\n"
+    "                    (up to 1000, identical pieces once) and how difficulty follows the\n"
+    "                    stage number\n"
     "  --help            show this text\n"
     "\n"
     "Exit status: 0 when no file has errors, 1 when some file has errors,\n"
-    "2 for a usage error or a FILE that is missing, unreadable or a folder.\n";
+    "2 for a usage error, a FILE that is missing, unreadable or a folder, or a metrics\n"
+    "file that cannot be written.\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "stagecheck: %s\n%s", message.c_str(), kUsage);
@@ -60,10 +70,18 @@ std::optional<std::string> readStageFile(const std::string& file) {
     return bytes;
 }
 
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool dump = false;
+    bool solutions = false;
+    std::string metricsPath;
     long long limit = stagecheck::kListedPerFile;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -78,6 +96,12 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc || !parseLimit(argv[i + 1], limit))
                 return usageError("--max-findings needs a number of -1 or more");
             ++i;
+        } else if (arg == "--metrics") {
+            if (i + 1 >= argc)
+                return usageError("--metrics needs a file to write");
+            metricsPath = argv[++i];
+        } else if (arg == "--solutions") {
+            solutions = true;
         } else if (arg.starts_with("-") && arg != "-") {
             return usageError("unknown option " + std::string(arg));
         } else {
@@ -90,6 +114,7 @@ int main(int argc, char** argv) {
     bool unreadable = false;
     bool anyErrors = false;
     std::string json = "{\"files\":[";
+    std::string metrics = stagecheck::metricsHeading();
     bool firstFile = true;
     for (const std::string& file : files) {
         const std::optional<std::string> bytes = readStageFile(file);
@@ -111,6 +136,20 @@ int main(int argc, char** argv) {
             *bytes, [&writer](const stagecheck::Finding& finding) { writer.add(finding); });
         writer.finish(summary);
         anyErrors = anyErrors || summary.errors > 0;
+        if (!metricsPath.empty() || solutions) {
+            const auto measured = stagecheck::measureStageFile(*bytes);
+            metrics += stagecheck::metricsRows(stagecheck::zoneOfFile(file), measured);
+            if (solutions) {
+                const std::string line = stagecheck::escapeControlBytes(file) + ": " +
+                                         stagecheck::solutionSummary(measured);
+                std::fwrite(line.data(), 1, line.size(), stdout);
+            }
+        }
+    }
+    if (!dump && !metricsPath.empty() && !writeText(metricsPath, metrics)) {
+        std::fprintf(stderr, "stagecheck: cannot write %s\n",
+                     stagecheck::escapeControlBytes(metricsPath).c_str());
+        return 2;
     }
     if (dump)
         std::printf("%s]}\n", json.c_str());

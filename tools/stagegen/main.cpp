@@ -1,22 +1,26 @@
-// stagegen: writes the three zone stage files deterministically from a seed, with a table
-// of difficulty measures and, on request, a plot of the difficulty curve.
+// stagegen: writes the three zone stage files deterministically from a seed and, on request,
+// a plot of the difficulty curve. Every stage's measures come from stagecheck's reading of
+// the stage as written, so `stagecheck --metrics` on the files gives the same figures.
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
 #include "Figures.h"
+#include "Plot.h"
+#include "Shapes.h"
 #include "StageChecks.h"
 #include "StageMaker.h"
 #include "tools/common/FileIo.h"
 
 namespace {
 
+using figures::Figure;
 using lark::tools::writeFile;
-using stagegen::Figure;
 using stagegen::MadeStage;
 using stagegen::Random;
 using stagegen::ZoneStyle;
@@ -24,6 +28,7 @@ using stagegen::ZoneStyle;
 constexpr int kStagesPerZone = 100;
 constexpr int kSpareStages = 12;  // made beyond the zone's stages; the easiest are dropped
 constexpr int kMaxPictures = 66;  // the rest are compact shapes
+constexpr int kMostShapeTries = 100000;
 constexpr std::uint64_t kDefaultSeed = 20261223;
 
 struct Zone {
@@ -39,30 +44,39 @@ struct Zone {
 
 std::vector<Zone> zones() {
     std::vector<Zone> out;
-    out.push_back({"easy",
-                   "StageDataEasy.csv",
-                   {{0, 0.3, 1.2, 2.0, 1.2, 0.2}, {0.6, 0.3, 0.07, 0.03}, 2, 4, 0.05},
-                   stagegen::smallFigures(),
-                   6,
-                   12,
-                   5,
-                   4});
-    out.push_back({"normal",
-                   "StageDataNormal.csv",
-                   {{0, 0.05, 0.4, 1.5, 2.0, 1.5}, {0.3, 0.3, 0.2, 0.2}, 3, 7, 0.15},
-                   stagegen::mediumFigures(),
-                   14,
-                   22,
-                   7,
-                   6});
-    out.push_back({"hard",
-                   "StageDataHard.csv",
-                   {{0, 0.01, 0.1, 0.5, 1.5, 3.0}, {0.1, 0.35, 0.25, 0.3}, 6, 10, 0.2},
-                   stagegen::largeFigures(),
-                   26,
-                   36,
-                   9,
-                   6});
+    // A new player's first stages may be won several ways: the first cover will do.
+    const ZoneStyle easy{.cover = {.tiles = {.sizeWeight = {0, 0.3, 1.2, 2.0, 1.2, 0.2},
+                                             .minPieces = 2,
+                                             .maxPieces = 4},
+                                   .randomCovers = 1,
+                                   .reshapes = 0,
+                                   .enoughWays = 20},
+                         .turnWeight = {0.6, 0.3, 0.07, 0.03},
+                         .stackChance = 0.05,
+                         .mostWays = 20};
+    out.push_back({"easy", "StageDataEasy.csv", easy, figures::smallFigures(), 6, 12, 5, 4});
+    const ZoneStyle normal{.cover = {.tiles = {.sizeWeight = {0, 0.05, 0.4, 1.5, 2.0, 1.5},
+                                               .minPieces = 3,
+                                               .maxPieces = 7},
+                                     .randomCovers = 4,
+                                     .reshapes = 100,
+                                     .enoughWays = 4},
+                           .turnWeight = {0.15, 0.35, 0.25, 0.25},
+                           .stackChance = 0.15,
+                           .mostWays = 20};
+    out.push_back(
+        {"normal", "StageDataNormal.csv", normal, figures::mediumFigures(), 14, 22, 7, 6});
+    // Won one way where the search gets there, and never more than ten.
+    const ZoneStyle hard{.cover = {.tiles = {.sizeWeight = {0, 0.01, 0.1, 0.5, 1.5, 3.0},
+                                             .minPieces = 6,
+                                             .maxPieces = 10},
+                                   .randomCovers = 20,
+                                   .reshapes = 1000,
+                                   .enoughWays = 1},
+                         .turnWeight = {0.05, 0.35, 0.3, 0.3},
+                         .stackChance = 0.2,
+                         .mostWays = 10};
+    out.push_back({"hard", "StageDataHard.csv", hard, figures::largeFigures(), 26, 36, 9, 6});
     return out;
 }
 
@@ -82,18 +96,25 @@ std::vector<MadeStage> makeZone(const Zone& zone, Random& random) {
             break;
         tryFigure(picture);
     }
-    for (int n = 1; static_cast<int>(stages.size()) < kStagesPerZone + kSpareStages && n < 100000;
+    for (int n = 1;
+         static_cast<int>(stages.size()) < kStagesPerZone + kSpareStages && n < kMostShapeTries;
          ++n) {
         const int cells = zone.minCells + random.below(zone.maxCells - zone.minCells + 1);
         tryFigure(stagegen::compactShape(random, cells, zone.boxWidth, zone.boxHeight,
                                          "shape " + std::to_string(n)));
     }
-    // Easier stages first, so the zone grows harder as the player goes.
+    // Easier stages first, so the zone grows harder as the player goes. The spares dropped
+    // are the easiest compact shapes: every picture made stays.
     std::stable_sort(stages.begin(), stages.end(), [](const MadeStage& a, const MadeStage& b) {
-        return a.measures.difficulty < b.measures.difficulty;
+        return a.metrics.difficulty < b.metrics.difficulty;
     });
-    if (stages.size() > kStagesPerZone)
-        stages.erase(stages.begin(), stages.end() - kStagesPerZone);
+    for (std::size_t i = 0; i < stages.size() && stages.size() > kStagesPerZone;) {
+        if (stages[i].metrics.figure == "shape") {
+            stages.erase(stages.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
     return stages;
 }
 
@@ -107,88 +128,13 @@ std::string zoneText(const std::vector<MadeStage>& stages) {
     return out;
 }
 
-std::string metricsRow(const char* zone, std::size_t stage, const MadeStage& s) {
-    char difficulty[32];
-    std::snprintf(difficulty, sizeof difficulty, "%.2f", s.measures.difficulty);
-    const auto& m = s.measures;
-    return std::string(zone) + "," + std::to_string(stage) + "," + s.figure.name + "," +
-           std::to_string(m.targets) + "," + std::to_string(m.pieces) + "," +
-           std::to_string(m.pieceCells) + "," + std::to_string(m.turns) + "," +
-           std::to_string(m.fittingPlacements) + "," + std::to_string(m.nodes) + "," +
-           std::to_string(m.solutions) + "," + difficulty + "\n";
-}
-
-// Text in the stage font, each font cell a scale x scale block.
-void drawText(stagegen::Canvas& canvas, int x, int y, const std::string& text, int scale,
-              std::uint32_t color) {
-    for (const char ch : text) {
-        const std::vector<std::string>* art = stagegen::glyph(ch);
-        if (art == nullptr) {
-            x += 2 * scale;
-            continue;
-        }
-        for (std::size_t r = 0; r < art->size(); ++r) {
-            for (std::size_t c = 0; c < (*art)[r].size(); ++c) {
-                if ((*art)[r][c] != '#')
-                    continue;
-                const int px = x + static_cast<int>(c) * scale;
-                const int py = y + static_cast<int>(r) * scale;
-                canvas.fill(px, py, px + scale - 1, py + scale - 1, color);
-            }
-        }
-        x += (static_cast<int>((*art)[0].size()) + 1) * scale;
-    }
-}
-
-// Difficulty per stage, one line per zone (green, orange, red), on a light grid.
-std::string plot(const std::vector<std::vector<MadeStage>>& all) {
-    constexpr int kWidth = 900, kHeight = 440, kLeft = 50, kRight = 20, kTop = 20, kBottom = 40;
-    double top = 1;
-    for (const auto& stages : all) {
-        for (const MadeStage& s : stages)
-            top = std::max(top, s.measures.difficulty);
-    }
-    top = (static_cast<int>(top / 10) + 1) * 10.0;
-    stagegen::Canvas canvas(kWidth, kHeight, 0xFFFFFF);
-    const int plotW = kWidth - kLeft - kRight;
-    const int plotH = kHeight - kTop - kBottom;
-    auto px = [&](double stage) {
-        return kLeft + static_cast<int>((stage - 1) / (kStagesPerZone - 1) * plotW);
-    };
-    auto py = [&](double value) { return kTop + plotH - static_cast<int>(value / top * plotH); };
-    for (int s = 1; s <= kStagesPerZone; s += 20)
-        canvas.line(px(s), kTop, px(s), kTop + plotH, 0xE0E0E0);
-    for (int v = 0; v <= top; v += 10) {
-        canvas.line(kLeft, py(v), kLeft + plotW, py(v), 0xE0E0E0);
-        drawText(canvas, 8, py(v) - 5, std::to_string(v), 2, 0x404040);
-    }
-    for (int s = 20; s <= kStagesPerZone; s += 20)
-        drawText(canvas, px(s) - 10, kTop + plotH + 10, std::to_string(s), 2, 0x404040);
-    canvas.line(kLeft, kTop, kLeft, kTop + plotH, 0x404040, 2);
-    canvas.line(kLeft, kTop + plotH, kLeft + plotW, kTop + plotH, 0x404040, 2);
-    const std::uint32_t colors[] = {0x2E9E44, 0xE08A1E, 0xC83232};
-    for (std::size_t z = 0; z < all.size(); ++z) {
-        for (std::size_t i = 1; i < all[z].size(); ++i) {
-            canvas.line(px(static_cast<double>(i)), py(all[z][i - 1].measures.difficulty),
-                        px(static_cast<double>(i + 1)), py(all[z][i].measures.difficulty),
-                        colors[z % 3], 3);
-        }
-        const int legendY = kTop + 8 + static_cast<int>(z) * 18;
-        canvas.fill(kLeft + 12, legendY, kLeft + 32, legendY + 9, colors[z % 3]);
-        drawText(canvas, kLeft + 40, legendY,
-                 z == 0   ? "EASY"
-                 : z == 1 ? "NORMAL"
-                          : "HARD",
-                 2, 0x404040);
-    }
-    return canvas.png();
-}
-
 int usage() {
     std::fputs(
-        "usage: stagegen [--seed N] [--out DIR] [--metrics FILE] [--plot FILE.png]\n"
+        "usage: stagegen [--seed N] [--out DIR] [--plot FILE.png]\n"
         "Writes StageDataEasy.csv, StageDataNormal.csv and StageDataHard.csv into DIR\n"
-        "(default: assets), the same bytes for the same seed, and checks every stage.\n",
+        "(default: assets), the same bytes for the same seed, checks every stage and says how\n"
+        "long it took. --plot also draws the zones' difficulty per stage; the measures\n"
+        "themselves are written by stagecheck --metrics from the files.\n",
         stderr);
     return 2;
 }
@@ -198,7 +144,6 @@ int usage() {
 int main(int argc, char** argv) {
     std::uint64_t seed = kDefaultSeed;
     std::string outDir = "assets";
-    std::string metricsPath;
     std::string plotPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -207,24 +152,19 @@ int main(int argc, char** argv) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--out" && hasValue) {
             outDir = argv[++i];
-        } else if (arg == "--metrics" && hasValue) {
-            metricsPath = argv[++i];
         } else if (arg == "--plot" && hasValue) {
             plotPath = argv[++i];
         } else {
             return usage();
         }
     }
-    if (metricsPath.empty())
-        metricsPath = outDir + "/stage-metrics.csv";
 
+    const auto started = std::chrono::steady_clock::now();
     Random random(seed);
-    std::vector<std::vector<MadeStage>> all;
-    std::string metrics =
-        "zone,stage,figure,targets,pieces,piece_cells,turns,fitting_placements,solver_nodes,"
-        "solutions,difficulty\n";
+    std::vector<std::vector<double>> difficulty;
     int failures = 0;
     for (const Zone& zone : zones()) {
+        const auto zoneStarted = std::chrono::steady_clock::now();
         std::vector<MadeStage> stages = makeZone(zone, random);
         const std::string text = zoneText(stages);
         const stagecheck::FileReport report = stagecheck::checkStageFile(text);
@@ -236,14 +176,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "stagegen: cannot write %s/%s\n", outDir.c_str(), zone.file);
             return 1;
         }
-        for (std::size_t i = 0; i < stages.size(); ++i)
-            metrics += metricsRow(zone.name, i + 1, stages[i]);
-        std::printf("%s: %zu stages, %d pages\n", zone.file, stages.size(), report.pages);
-        all.push_back(std::move(stages));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - zoneStarted;
+        std::printf("%s: %zu stages, %d pages, %.1f s\n", zone.file, stages.size(), report.pages,
+                    took.count());
+        difficulty.emplace_back();
+        for (const MadeStage& stage : stages)
+            difficulty.back().push_back(stage.metrics.difficulty);
     }
-    if (!writeFile(metricsPath, metrics))
+    if (!plotPath.empty() && !writeFile(plotPath, stagegen::plotDifficulty(difficulty)))
         return 1;
-    if (!plotPath.empty() && !writeFile(plotPath, plot(all)))
-        return 1;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::printf("stagegen: generated in %.1f s\n", took.count());
     return failures == 0 ? 0 : 1;
 }

@@ -125,27 +125,30 @@ TEST(StageSolver, CountsSolutionsUpToALimit) {
     EXPECT_EQ(cut.status, SolveResult::Status::GaveUp);
 }
 
-// A shipped stage as the solver takes it: exact targets and the piece numbers.
-struct ShippedStage {
+// A stage as the solver takes it: exact targets and the piece numbers.
+struct PinnedPuzzle {
     std::vector<Cell> targets;
     std::vector<int> pieces;
 };
 
-ShippedStage shippedStage(const std::string& zoneFile, int stageNo) {
-    std::ifstream in(std::string(LARKSPAN_ASSET_DIR "/") + zoneFile, std::ios::binary);
+// Seven stages as the zones once shipped them (easy 1 and 50, normal 37 and 100, hard 22,
+// 77 and 100), kept here so the pins hold whatever the zones are regenerated into.
+PinnedPuzzle pinnedPuzzle(int stageNo) {
+    std::ifstream in(LARKSPAN_SOURCE_DIR "/tests/game/rules/fixtures/pinned-stages.csv",
+                     std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     HCSVFile table(",");
     table.appendText(bytes.str());
     const board::Stage stage = board::readStage(table, stageNo);
-    ShippedStage shipped;
+    PinnedPuzzle pinned;
     for (const auto& target : stage.targets) {
         if (target.exact)
-            shipped.targets.push_back(target.cell);
+            pinned.targets.push_back(target.cell);
     }
     for (const auto& piece : stage.pieces)
-        shipped.pieces.push_back(piece.pieceNo);
-    return shipped;
+        pinned.pieces.push_back(piece.pieceNo);
+    return pinned;
 }
 
 // Each piece's place in the first solution as "turn@row,col=answer", "-" when unused.
@@ -178,8 +181,8 @@ std::string fitsText(const SolveResult& result) {
 }
 
 struct PinnedStage {
-    const char* zoneFile;
-    int stageNo;
+    const char* name;
+    int stageNo;             // in the fixture
     int firstNodes;          // nodes until the first solution
     int solutions;           // solutions found with a limit of 100
     int allNodes;            // nodes for those
@@ -189,34 +192,34 @@ struct PinnedStage {
 
 // The stage generator and stagecheck rely on the search finding the same answers in the same
 // order, so a faster representation must not change what it visits.
-TEST(StageSolver, ShippedStagesKeepTheirSearch) {
+TEST(StageSolver, PinnedStagesKeepTheirSearch) {
     const PinnedStage cases[] = {
-        {"StageDataEasy.csv", 1, 4, 2, 7, "2@11,4=13 0@9,5=1 0@11,5=1", "15:356/2 1:120/6 1:120/6"},
-        {"StageDataEasy.csv", 50, 5, 4, 17, "0@10,3=10 0@11,3=1 1@10,5=10 0@11,4=3",
+        {"easy 1", 1, 4, 2, 7, "2@11,4=13 0@9,5=1 0@11,5=1", "15:356/2 1:120/6 1:120/6"},
+        {"easy 50", 2, 5, 4, 17, "0@10,3=10 0@11,3=1 1@10,5=10 0@11,4=3",
          "10:174/4 1:120/11 11:174/4 3:218/10"},
-        {"StageDataNormal.csv", 37, 10, 2, 13,
+        {"normal 37", 3, 10, 2, 13,
          "0@7,2=3 1@10,1=4 1@10,4=4 0@11,2=3 3@11,7=22 0@8,8=2 1@11,6=30",
          "3:218/16 5:196/9 5:196/9 3:218/16 23:356/4 2:218/16 29:152/2"},
-        {"StageDataNormal.csv", 100, 15, 100, 824,
+        {"normal 100", 4, 15, 100, 824,
          "2@10,2=20 0@11,1=6 0@9,3=3 3@11,5=53 1@11,3=12 0@9,5=12 0@9,1=1",
          "22:356/35 6:396/52 3:218/34 52:356/34 15:356/38 12:356/38 1:120/23"},
-        {"StageDataHard.csv", 22, 1447, 24, 2125,
+        {"hard 22", 5, 1447, 24, 2125,
          "1@10,7=3 1@11,5=5 0@10,5=1 0@10,6=1 0@8,2=8 3@11,0=62 0@11,2=67 3@8,4=64 0@7,5=1",
          "2:218/33 4:196/20 1:120/26 1:120/26 8:396/42 63:316/18 67:320/8 65:320/8 1:120/26"},
-        {"StageDataHard.csv", 77, 1508, 100, 6614,
+        {"hard 77", 6, 1508, 100, 6614,
          "1@8,0=3 0@9,0=1 1@10,8=4 0@9,3=28 0@10,3=23 0@10,0=25 3@11,1=56 2@10,5=66 1@11,5=42 "
          "0@8,2=1",
          "2:218/55 1:120/34 5:196/42 28:99/22 23:356/68 25:178/35 57:316/48 64:320/50 41:320/52 "
          "1:120/34"},
-        {"StageDataHard.csv", 100, 67, 100, 3014,
+        {"hard 100", 7, 67, 100, 3014,
          "1@9,0=6 0@10,0=3 1@9,1=9 0@9,6=25 1@10,3=12 0@11,0=23 3@9,3=38 3@11,3=36 3@11,7=52 "
          "0@9,5=1",
          "8:396/96 3:218/59 7:396/96 25:178/37 15:356/74 23:356/74 37:316/52 35:316/52 55:356/74 "
          "1:120/36"},
     };
     for (const PinnedStage& c : cases) {
-        const std::string name = std::string(c.zoneFile) + " " + std::to_string(c.stageNo);
-        const ShippedStage stage = shippedStage(c.zoneFile, c.stageNo);
+        const std::string name = c.name;
+        const PinnedPuzzle stage = pinnedPuzzle(c.stageNo);
         ASSERT_FALSE(stage.pieces.empty()) << name;
         const SolveResult first = board::solveStage(stage.targets, stage.pieces);
         ASSERT_EQ(first.status, SolveResult::Status::Solved) << name;

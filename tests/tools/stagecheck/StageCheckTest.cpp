@@ -116,6 +116,42 @@ std::size_t countLines(const std::string& text, const std::string& part) {
     return count;
 }
 
+// Twenty copies of the good fixture's stage: one complete page.
+std::string pageOfGoodStages() {
+    const std::string good = lark::FileUtils::readWholeFile(fixture("good.csv")).value_or("");
+    const std::string board = good.substr(good.find('\n') + 1);
+    std::string out;
+    for (int n = 1; n <= 20; ++n)
+        out += std::to_string(n) + "\n" + board;
+    return out;
+}
+
+TEST(StageCheckProgram, MeasuresTheStagesAFileOffers) {
+    const larktest::TempDir dir;
+    const std::string file = (dir.path() / "StageDataEasy.csv").string();
+    const std::string metrics = (dir.path() / "metrics.csv").string();
+    larktest::writeTextFile(file, pageOfGoodStages());
+
+    const ProcessRun result = run("--metrics " + metrics + " --solutions " + file);
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find(file + ": 20 stages; ways to win (to 1000, identical pieces once): "
+                                     "1: 20, 2-10: 0, 11-100: 0, over 100: 0, 1000 or more: 0; "
+                                     "median 1, most 1;"),
+              std::string::npos)
+        << result.out;
+    const std::string table = lark::FileUtils::readWholeFile(metrics).value_or("");
+    EXPECT_EQ(table.rfind("zone,stage,figure,", 0), 0U) << table;
+    EXPECT_EQ(countLines(table, "\n"), 21U) << table;
+    EXPECT_EQ(countLines(table, "\neasy,"), 20U) << table;
+    EXPECT_NE(table.find("\neasy,20,shape,6,2,6,"), std::string::npos) << table;
+
+    // Without --solutions nothing is said beyond the checks.
+    EXPECT_EQ(run("--metrics " + metrics + " " + file).out.find("ways to win"), std::string::npos);
+    EXPECT_EQ(run("--metrics").status, 2);
+    EXPECT_EQ(
+        run("--metrics " + (dir.path() / "no" / "such" / "m.csv").string() + " " + file).status, 2);
+}
+
 TEST(StageCheckProgram, ListsTheFirstFindingsOfAFileAndCountsTheRest) {
     const larktest::TempDir dir;
     const std::string file = (dir.path() / "newlines.csv").string();
