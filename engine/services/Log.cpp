@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/services/EventLog.h"
+#include "engine/services/Utf8.h"
 
 namespace lark {
 
 void log(std::string_view tag, std::string_view text) {
-    std::fprintf(stderr, "D/%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),
-                 static_cast<int>(text.size()), text.data());
-    EventLog::getInstance().write("log", {{"tag", std::string(tag)}, {"text", std::string(text)}});
+    // A file name or a host's answer may be any bytes; a terminal gets them valid.
+    std::string line = validUtf8(text);
+    std::fprintf(stderr, "D/%.*s: %s\n", static_cast<int>(tag.size()), tag.data(), line.c_str());
+    EventLog::getInstance().write("log", {{"tag", std::string(tag)}, {"text", std::move(line)}});
 }
 
 void reportMissingAsset(std::string_view name) {
