@@ -11,7 +11,7 @@ void postPaySuccess(int coins) {
     lark::mainThreadTasks().post([coins] { creditPurchase(coins); });
 }
 
-void postMessageBox(std::string text, std::string title) {
+void postMessageBox(const std::string& text, const std::string& title) {
     // Cut here, on the host's thread, so a huge text is never queued or copied again.
     lark::mainThreadTasks().post([text = lark::boundedUtf8(text, lark::kMessageTextLimit),
                                   title = lark::boundedUtf8(title, lark::kMessageTitleLimit)] {

@@ -10,4 +10,4 @@
 void postPaySuccess(int coins);
 /// Queues a message box for the main thread, its texts made valid UTF-8 and cut to what a
 /// box shows. Any thread.
-void postMessageBox(std::string text, std::string title);
+void postMessageBox(const std::string& text, const std::string& title);

@@ -21,9 +21,8 @@ int main(int argc, char** argv) {
             std::string text;
             while (text.size() < (1u << 20))
                 text += unit;
-            std::thread host([&text, title = command.rest.substr(bar + 1)] {
-                postMessageBox(text, title);
-            });
+            std::thread host(
+                [&text, title = command.rest.substr(bar + 1)] { postMessageBox(text, title); });
             host.join();
         });
     });

@@ -243,9 +243,10 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         const std::string_view raw = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         // Refused before it is copied: a huge line would be split and kept several times over.
-        if (raw.size() > kLongestLine)
+        if (raw.size() > kLongestLine) {
             return fail("the line is " + std::to_string(raw.size()) + " bytes long, more than " +
                         std::to_string(kLongestLine));
+        }
         const std::string line = trim(raw);
         if (line.empty() || line.starts_with('#'))
             continue;
