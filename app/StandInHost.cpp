@@ -33,8 +33,7 @@ void registerStandInHostCommands(lark::DesktopRunner& runner) {
         const auto bar = command.rest.rfind('|');
         std::string text = bar == std::string::npos ? command.rest : command.rest.substr(0, bar);
         std::string title = bar == std::string::npos ? "" : command.rest.substr(bar + 1);
-        fromWorker([text = std::move(text), title = std::move(title)]() mutable {
-            postMessageBox(std::move(text), std::move(title));
-        });
+        fromWorker(
+            [text = std::move(text), title = std::move(title)] { postMessageBox(text, title); });
     });
 }

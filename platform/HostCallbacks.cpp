@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/services/TaskQueue.h"
+#include "engine/services/Utf8.h"
 #include "engine/ui/MessageBox.h"
 #include "game/record/Purchases.h"
 
@@ -10,7 +11,10 @@ void postPaySuccess(int coins) {
     lark::mainThreadTasks().post([coins] { creditPurchase(coins); });
 }
 
-void postMessageBox(std::string text, std::string title) {
-    lark::mainThreadTasks().post(
-        [text = std::move(text), title = std::move(title)] { lark::showMessageBox(text, title); });
+void postMessageBox(const std::string& text, const std::string& title) {
+    // Cut here, on the host's thread, so a huge text is never queued or copied again.
+    lark::mainThreadTasks().post([text = lark::boundedUtf8(text, lark::kMessageTextLimit),
+                                  title = lark::boundedUtf8(title, lark::kMessageTitleLimit)] {
+        lark::showMessageBox(text, title);
+    });
 }

@@ -8,5 +8,6 @@
 
 /// Queues a purchase for the main thread, where the game credits it. Any thread.
 void postPaySuccess(int coins);
-/// Queues a message box for the main thread. Any thread.
-void postMessageBox(std::string text, std::string title);
+/// Queues a message box for the main thread, its texts made valid UTF-8 and cut to what a
+/// box shows. Any thread.
+void postMessageBox(const std::string& text, const std::string& title);

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string_view>
+
+#include "engine/services/Utf8.h"
 
 namespace lark {
 
@@ -31,6 +32,15 @@ constexpr Shape kText{"", 0, Takes::Text};
 // days without anyone watching.
 constexpr double kLongestWait = 24 * 60 * 60;
 constexpr double kMostDragSteps = 100000;
+
+// The longest line a script may have, and how much of a bad word an error quotes.
+constexpr std::size_t kLongestLine = 64 * 1024;
+constexpr std::size_t kQuotedPrefix = 80;
+
+// A word as an error quotes it: a short prefix at most, valid for a terminal.
+std::string quote(std::string_view word) {
+    return "'" + boundedUtf8(word, kQuotedPrefix) + "'";
+}
 
 const std::map<std::string, Shape, std::less<>>& shapes() {
     static const std::map<std::string, Shape, std::less<>> table = {
@@ -69,12 +79,12 @@ std::optional<double> parseNumber(const std::string& word, char kind, std::strin
         if (ec == std::errc() && ptr == end)
             return whole;
         if (ec == std::errc::result_out_of_range && ptr == end) {
-            why = "'" + word + "' is out of range (-2147483648 to 2147483647)";
+            why = quote(word) + " is out of range (-2147483648 to 2147483647)";
             return std::nullopt;
         }
         float real = 0;
         const auto [realEnd, realEc] = std::from_chars(begin, end, real);
-        why = "'" + word + "' is not " +
+        why = quote(word) + " is not " +
               (realEc != std::errc::invalid_argument && realEnd == end ? "a whole number"
                                                                        : "a number");
         return std::nullopt;
@@ -83,9 +93,9 @@ std::optional<double> parseNumber(const std::string& word, char kind, std::strin
     float real = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, real);
     if (ptr != end || ec == std::errc::invalid_argument) {
-        why = "'" + word + "' is not a number";
+        why = quote(word) + " is not a number";
     } else if (ec == std::errc::result_out_of_range || !std::isfinite(real)) {
-        why = "'" + word + "' is not a finite number within ±3.4e38";
+        why = quote(word) + " is not a finite number within ±3.4e38";
     } else {
         return real;
     }
@@ -95,11 +105,11 @@ std::optional<double> parseNumber(const std::string& word, char kind, std::strin
 // What separates words; the same set is trimmed from both ends of a line.
 constexpr const char* kBlanks = " \t\v\f\r";
 
-std::string trim(const std::string& s) {
+std::string trim(std::string_view s) {
     const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string::npos)
+    if (first == std::string_view::npos)
         return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+    return std::string(s.substr(first, s.find_last_not_of(kBlanks) - first + 1));
 }
 
 std::vector<std::string> splitWords(const std::string& line) {
@@ -198,19 +208,19 @@ bool readKey(ScriptCommand& command, std::string& why) {
     if (!countArguments(command, 1, 1, why))
         return false;
     const std::string& combo = command.args[0];
-    const std::string where = combo.find('+') == std::string::npos ? "" : " in '" + combo + "'";
+    const std::string where = combo.find('+') == std::string::npos ? "" : " in " + quote(combo);
     std::string_view rest = combo;
     for (auto plus = rest.find('+'); plus != std::string_view::npos; plus = rest.find('+')) {
         const std::string_view name = rest.substr(0, plus);
         if (!holdModifier(lowerCase(name), command.mods)) {
-            why = "unknown modifier '" + std::string(name) + "'" + where;
+            why = "unknown modifier " + quote(name) + where;
             return false;
         }
         rest.remove_prefix(plus + 1);
     }
     const auto key = keyNames().find(lowerCase(rest));
     if (key == keyNames().end()) {
-        why = "unknown key '" + std::string(rest) + "'" + where;
+        why = "unknown key " + quote(rest) + where;
         return false;
     }
     command.key = key->second;
@@ -221,15 +231,22 @@ bool readKey(ScriptCommand& command, std::string& why) {
 
 std::optional<Script> parseScript(const std::string& text, std::string& error) {
     Script script;
-    std::istringstream lines(text);
-    std::string raw;
+    std::string_view rest = text;
     int number = 0;
     const auto fail = [&error, &number](const std::string& why) {
         error = std::to_string(number) + ": " + why;
         return std::nullopt;
     };
-    while (std::getline(lines, raw)) {
+    while (!rest.empty()) {
         ++number;
+        const auto end = rest.find('\n');
+        const std::string_view raw = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        // Refused before it is copied: a huge line would be split and kept several times over.
+        if (raw.size() > kLongestLine) {
+            return fail("the line is " + std::to_string(raw.size()) + " bytes long, more than " +
+                        std::to_string(kLongestLine));
+        }
         const std::string line = trim(raw);
         if (line.empty() || line.starts_with('#'))
             continue;
@@ -239,7 +256,7 @@ std::optional<Script> parseScript(const std::string& text, std::string& error) {
         command.name = words.front();
         const auto shape = shapes().find(command.name);
         if (shape == shapes().end())
-            return fail("unknown command '" + command.name + "'");
+            return fail("unknown command " + quote(command.name));
         command.rest = trim(line.substr(command.name.size()));
         command.args.assign(std::make_move_iterator(words.begin() + 1),
                             std::make_move_iterator(words.end()));

@@ -28,9 +28,9 @@ struct Script {
     std::vector<ScriptCommand> commands;
 };
 
-/// Parses a whole script. On a bad line (an unknown command or key, a wrong argument, a wait
-/// longer than a day, a drag of more than 100000 steps) returns nothing and sets `error` to
-/// "LINE: reason".
+/// Parses a whole script. On a bad line (longer than 64 KB, an unknown command or key, a wrong
+/// argument, a wait longer than a day, a drag of more than 100000 steps) returns nothing and
+/// sets `error` to "LINE: reason", quoting at most 80 characters of a bad word.
 std::optional<Script> parseScript(const std::string& text, std::string& error);
 
 }  // namespace lark

@@ -2,12 +2,14 @@
 
 #include <cinttypes>
 
+#include "engine/services/Utf8.h"
+
 namespace lark {
 
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = nextCodePoint(text, pos);
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -27,10 +29,10 @@ void appendJsonString(std::string& out, std::string_view text) {
             default:
                 if (c < 0x20) {
                     char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
                     out += buf;
                 } else {
-                    out += ch;
+                    appendUtf8(out, c);
                 }
         }
     }

@@ -17,7 +17,8 @@ namespace lark {
 /// A JSON scalar: null, bool, integer, number or string.
 using JsonScalar = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string>;
 
-/// Writes a JSON string literal (with quotes), escaping as JSON requires.
+/// Writes a JSON string literal (with quotes), escaping as JSON requires; each byte that is
+/// not valid UTF-8 becomes U+FFFD, so a line is valid JSON whatever the text.
 void appendJsonString(std::string& out, std::string_view text);
 /// Writes one scalar as JSON.
 void appendJsonScalar(std::string& out, const JsonScalar& value);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/services/EventLog.h"
+#include "engine/services/Utf8.h"
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/Label.h"
 
@@ -113,7 +114,8 @@ MessageBoxQueue::~MessageBoxQueue() {
 }
 
 void MessageBoxQueue::show(const std::string& text, const std::string& title) {
-    waiting_.emplace_back(text, title);
+    waiting_.emplace_back(boundedUtf8(text, kMessageTextLimit),
+                          boundedUtf8(title, kMessageTitleLimit));
     if (current_ == nullptr)
         openNext();
 }

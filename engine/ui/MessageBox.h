@@ -3,6 +3,7 @@
 /// The engine's modal message box: drawn above every scene, queued, closed by its button or
 /// by Enter, Space or Back.
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -17,7 +18,13 @@ namespace lark {
 
 class MessageBoxQueue;
 
-/// Shows a box with a text and a title (queued behind any box on screen).
+/// The most code points a box shows of its text and of its title; the rest is cut, with an
+/// ellipsis, before anything is laid out.
+inline constexpr std::size_t kMessageTextLimit = 400;
+inline constexpr std::size_t kMessageTitleLimit = 80;
+
+/// Shows a box with a text and a title (queued behind any box on screen), made valid UTF-8
+/// and cut to the limits above.
 void showMessageBox(const std::string& text, const std::string& title);
 /// The running director's boxes, installed as its overlay on first use.
 MessageBoxQueue& messageBoxes();
@@ -61,6 +68,7 @@ class MessageBoxQueue : public Overlay {
     MessageBoxQueue& operator=(const MessageBoxQueue&) = delete;
     ~MessageBoxQueue() override;
 
+    /// Queues a box, its text and title made valid and cut as `showMessageBox` says.
     void show(const std::string& text, const std::string& title);
     bool isShowing() const override { return current_ != nullptr; }
     MessageBox* current() const { return current_; }

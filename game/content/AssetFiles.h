@@ -7,6 +7,6 @@
 #include <string>
 #include <string_view>
 
-/// The bytes of a named asset; nothing, with one log line, when it is missing, unreadable
-/// or names a place outside the asset folder.
+/// The text of a named asset, made valid UTF-8 (a NUL or a bad byte as U+FFFD); nothing, with one
+/// log line, when it is missing, unreadable or names a place outside the asset folder.
 std::optional<std::string> readAssetFile(std::string_view name);

@@ -189,3 +189,44 @@ TEST(ScriptTest, WaitsAndDragsThatCouldNotRunToTheirEndAreRefused) {
 }
 
 }  // namespace
+
+TEST(ScriptTest, ALineOver64KBIsRefusedByNumberBeforeItIsRead) {
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"wait 1\nmessage " + std::string(70000, 'x') + "|T\n",
+         "2: the line is 70010 bytes long, "
+         "more than 65536"},
+        {std::string(65537, ' ') + "\n", "1: the line is 65537 bytes long, more than 65536"},
+        {"#" + std::string(65536, '#'), "1: the line is 65537 bytes long, more than 65536"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(lark::parseScript(c.text, error));
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    EXPECT_TRUE(lark::parseScript("message " + std::string(65536 - 8, 'x'), error)) << error;
+}
+
+TEST(ScriptTest, AnErrorQuotesOnlyAShortPrefixOfALongWord) {
+    const std::string eighty(80, 'w');
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {std::string(60000, 'w') + " 1 2", "1: unknown command '" + eighty + "…'"},
+        {"tap " + std::string(60000, '9') + "x 1",
+         "1: '" + std::string(80, '9') + "…' is not a number"},
+        {"key ctrl+" + std::string(5000, 'k'),
+         "1: unknown key '" + std::string(80, 'k') + "…' in 'ctrl+" + std::string(75, 'k') + "…'"},
+        {"\xFF\xFEzz", "1: unknown command '\uFFFD\uFFFDzz'"},
+        {eighty, "1: unknown command '" + eighty + "'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(lark::parseScript(c.text, error));
+        EXPECT_EQ(error, c.error);
+    }
+}

@@ -267,11 +267,11 @@ struct TextCase {
 TEST_F(HostBridgeTest, MessageBoxTextsCrossAsUtf16) {
     const TextCase cases[] = {
         {u"恭喜獲得945金幣", "恭喜獲得945金幣"},
-        {u"ok \U0001F600!", "ok \xF0\x9F\x98\x80!"},           // outside the BMP
-        {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},  // not modified UTF-8's C0 80
-        {u"x\xD83Dy", "x\xEF\xBF\xBDy"},                       // lone high surrogate
-        {u"\xDE00z", "\xEF\xBF\xBDz"},                         // lone low surrogate
-        {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},         // a pair in the wrong order
+        {u"ok \U0001F600!", "ok \xF0\x9F\x98\x80!"},    // outside the BMP
+        {std::u16string(u"a\0b", 3), "a\uFFFDb"},       // a zero, shown as U+FFFD
+        {u"x\xD83Dy", "x\xEF\xBF\xBDy"},                // lone high surrogate
+        {u"\xDE00z", "\xEF\xBF\xBDz"},                  // lone low surrogate
+        {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a pair in the wrong order
         {u"", ""},
     };
     for (const TextCase& c : cases) {
