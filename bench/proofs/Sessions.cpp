@@ -117,6 +117,9 @@ bool readSessions(const std::string& path, const PlayWriter& plays, std::vector<
 }
 
 PlayWriter botScriptWriter(const std::string& botScriptProgram, const std::string& cacheDir) {
+    // Kept for one run only: a play written for earlier stage files would play them still.
+    std::error_code ignored;
+    std::filesystem::remove_all(cacheDir, ignored);
     return [=](int zone, int first, int count, bool stay) -> std::optional<std::string> {
         std::filesystem::create_directories(cacheDir);
         const std::string name = std::to_string(zone) + "-" + std::to_string(first) + "-" +

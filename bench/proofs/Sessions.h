@@ -39,7 +39,8 @@ using PlayWriter = std::function<std::optional<std::string>(int, int, int, bool)
 bool readSessions(const std::string& path, const PlayWriter& plays, std::vector<Session>& out,
                   std::string& error, const std::string& language = "TW");
 
-/// A PlayWriter that runs the bot_script program and keeps its scripts in `cacheDir`.
+/// A PlayWriter that runs the bot_script program and keeps its scripts in `cacheDir` for this
+/// run (the folder is emptied when the writer is made).
 PlayWriter botScriptWriter(const std::string& botScriptProgram, const std::string& cacheDir);
 
 /// Splits at blanks.
