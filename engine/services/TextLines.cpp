@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/services/Utf8.h"
+
 namespace lark {
 
 namespace {
@@ -14,42 +16,15 @@ struct Character {
     std::size_t end = 0;
 };
 
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
 /// The characters of text[begin, end); a malformed byte stands alone as U+FFFD, so every
 /// byte of the text stays in some character and lines are cut from the text unchanged.
 std::vector<Character> charactersOf(std::string_view text, std::size_t begin, std::size_t end) {
     std::vector<Character> out;
-    std::size_t at = begin;
-    while (at < end) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = sequenceLength(lead);
-        char32_t value = length == 1 ? lead : (lead & (0x7F >> length));
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = at + i < end ? static_cast<unsigned char>(text[at + i]) : 0;
-            if ((next & 0xC0) != 0x80) {
-                length = 0;
-                break;
-            }
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (length == 0) {
-            out.push_back({0xFFFD, at, at + 1});
-            ++at;
-            continue;
-        }
-        out.push_back({value, at, at + length});
-        at += length;
+    const std::string_view part = text.substr(0, end);
+    for (std::size_t at = begin; at < end;) {
+        const std::size_t from = at;
+        const char32_t value = nextCodePoint(part, at);
+        out.push_back({value, from, at});
     }
     return out;
 }
