@@ -77,13 +77,8 @@ int main(int argc, char** argv) {
     }
     std::printf("kill loop: seed %u (repeat with --seed %u)\n", o.seed, o.seed);
     std::vector<Session> sessions;
-    std::string error;
-    if (!readSessions(o.sessions, botScriptWriter(o.bot, (fs::path(o.work) / "plays").string()),
-                      sessions, error) ||
-        sessions.empty()) {
-        std::fprintf(stderr, "kill_loop: %s: %s\n", o.sessions.c_str(), error.c_str());
+    if (!readProofSessions("kill_loop", o.sessions, o.bot, o.work, sessions))
         return 2;
-    }
     std::mt19937 rng(o.seed);
     const std::string record = (fs::path(o.work) / "record").string();
     const fs::path runDir = fs::path(o.work) / "run";

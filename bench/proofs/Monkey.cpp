@@ -82,13 +82,8 @@ int main(int argc, char** argv) {
     std::printf("monkey: seed %u (repeat with --seed %u)\n", o.seed, o.seed);
     std::fflush(stdout);
     std::vector<Session> sessions;
-    std::string error;
-    if (!readSessions(o.sessions, botScriptWriter(o.bot, (fs::path(o.work) / "plays").string()),
-                      sessions, error) ||
-        sessions.empty()) {
-        std::fprintf(stderr, "monkey: %s: %s\n", o.sessions.c_str(), error.c_str());
+    if (!readProofSessions("monkey", o.sessions, o.bot, o.work, sessions))
         return 2;
-    }
     const std::vector<std::string> pictures = buttonPictures(o.assets);
     std::mt19937 rng(o.seed);
     const std::string record = (fs::path(o.work) / "record").string();

@@ -275,13 +275,9 @@ int main(int argc, char** argv) {
     std::printf("power cut: seed %u (repeat with --seed %u)%s\n", o.seed, o.seed,
                 o.ignoreSyncs ? ", on a disk that ignores syncs" : "");
     std::vector<Session> sessions;
-    std::string error;
-    if (!readSessions(o.sessions, botScriptWriter(o.bot, (fs::path(o.work) / "plays").string()),
-                      sessions, error) ||
-        sessions.empty()) {
-        std::fprintf(stderr, "power_cut: %s: %s\n", o.sessions.c_str(), error.c_str());
+    if (!readProofSessions("power_cut", o.sessions, o.bot, o.work, sessions))
         return 2;
-    }
+    std::string error;
     std::mt19937 rng(o.seed);
     const std::string record = (fs::path(o.work) / "record").string();
     std::map<std::string, SessionFigures> figures;

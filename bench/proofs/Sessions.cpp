@@ -140,4 +140,16 @@ PlayWriter botScriptWriter(const std::string& botScriptProgram, const std::strin
     };
 }
 
+bool readProofSessions(const std::string& proof, const std::string& table,
+                       const std::string& botScriptProgram, const std::string& work,
+                       std::vector<Session>& out) {
+    const PlayWriter plays =
+        botScriptWriter(botScriptProgram, (std::filesystem::path(work) / "plays").string());
+    std::string error;
+    if (readSessions(table, plays, out, error) && !out.empty())
+        return true;
+    std::fprintf(stderr, "%s: %s: %s\n", proof.c_str(), table.c_str(), error.c_str());
+    return false;
+}
+
 }  // namespace proofs

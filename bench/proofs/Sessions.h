@@ -43,6 +43,12 @@ bool readSessions(const std::string& path, const PlayWriter& plays, std::vector<
 /// run (the folder is emptied when the writer is made).
 PlayWriter botScriptWriter(const std::string& botScriptProgram, const std::string& cacheDir);
 
+/// The session table a proof plays, with the bot's plays kept under WORK/plays; false, with
+/// the reason on stderr under the proof's name, when it cannot be read or is empty.
+bool readProofSessions(const std::string& proof, const std::string& table,
+                       const std::string& botScriptProgram, const std::string& work,
+                       std::vector<Session>& out);
+
 /// Splits at blanks.
 std::vector<std::string> words(const std::string& text);
 
