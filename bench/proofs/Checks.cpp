@@ -47,11 +47,17 @@ void checkStore(const StoreState& state, const char* when, Findings& out) {
 void checkValues(const StoreState& before, const std::vector<Event>& events,
                  const StoreState& after, bool finished, Findings& out) {
     std::map<std::string, std::vector<std::string>> written;  // key: values in log order
+    // Values a commit was started for since the key's last reported write: one may have
+    // landed without its report when the run was stopped.
+    std::map<std::string, std::set<std::string>> unreported;
     for (const Event& e : events) {
-        if (e.type != "store")
-            continue;
-        ++out.storeEvents;
-        written[e.field("key")].push_back(e.field("value"));
+        if (e.type == "storing") {
+            unreported[e.field("key")].insert(e.field("value"));
+        } else if (e.type == "store") {
+            ++out.storeEvents;
+            written[e.field("key")].push_back(e.field("value"));
+            unreported.erase(e.field("key"));
+        }
     }
     std::set<std::string> keys;
     for (const auto& [key, value] : before.values)
@@ -64,9 +70,12 @@ void checkValues(const StoreState& before, const std::vector<Event>& events,
         const std::string was = before.value(key, kMissing);
         const std::string now = after.value(key, kMissing);
         const auto logged = written.find(key);
+        const bool landedUnreported = !finished && unreported[key].contains(now);
         if (logged == written.end()) {
             if (now != was)
                 ++out.unloggedCommits;
+        } else if (landedUnreported && now != logged->second.back()) {
+            ++out.unloggedCommits;
         } else if (now != logged->second.back()) {
             std::set<std::string> older(logged->second.begin(), logged->second.end() - 1);
             older.insert(was);

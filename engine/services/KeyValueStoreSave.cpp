@@ -228,6 +228,10 @@ int KeyValueStore::writePending(std::vector<std::pair<std::string, StoredValue>>
 }
 
 int KeyValueStore::commitWritten(const std::vector<std::pair<std::string, StoredValue>>& written) {
+    // Said before the commit, so a reader of the log can tell a value that landed unreported
+    // (the run stopped between the commit and its report) from one that was lost.
+    for (const auto& [key, value] : written)
+        EventLog::getInstance().write("storing", {{"key", key}, {"value", asJson(value)}});
     if (const int code = execCode("COMMIT"); code != SQLITE_OK)
         return code;
     pending_.clear();

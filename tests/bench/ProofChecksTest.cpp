@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,23 @@ std::vector<Event> log(const std::vector<std::string>& lines) {
 std::string store(int frame, const std::string& key, const std::string& value) {
     return R"({"frame":)" + std::to_string(frame) + R"(,"type":"store","key":")" + key +
            R"(","value":)" + value + "}";
+}
+
+std::string storing(int frame, const std::string& key, const std::string& value) {
+    return R"({"frame":)" + std::to_string(frame) + R"(,"type":"storing","key":")" + key +
+           R"(","value":)" + value + "}";
+}
+
+/// A write as the store logs it: the commit begun, then its report.
+std::vector<std::string> stored(int frame, const std::string& key, const std::string& value) {
+    return {storing(frame, key, value), store(frame, key, value)};
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> lines;
+    for (const auto& part : parts)
+        lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
 }
 
 struct KillCase {
@@ -80,6 +98,22 @@ TEST(KillCheck, CatchesLostWritesLoweredProgressNegativeCoinsAndRepeatedRewards)
          {{"iUserCoin", "1545"}},
          "",
          1},
+        {"a value set back to an older one, committed before its line",
+         {{"Language", "TW"}},
+         joined({stored(145, "Language", R"("CN")"),
+                 stored(147, "Language", R"("EN")"),
+                 {storing(150, "Language", R"("CN")")}}),
+         {{"Language", "CN"}},
+         "",
+         1},
+        {"an older value on disk though no commit was begun for it again",
+         {{"Language", "TW"}},
+         joined({stored(145, "Language", R"("CN")"),
+                 stored(147, "Language", R"("EN")"),
+                 {storing(150, "Language", R"("TW")")}}),
+         {{"Language", "CN"}},
+         "lost write: Language logged as EN, the disk holds CN",
+         0},
         {"progress lower on disk than before",
          {{"iUserStageZone1", "7"}},
          {},
@@ -127,7 +161,10 @@ TEST(KillCheck, CatchesLostWritesLoweredProgressNegativeCoinsAndRepeatedRewards)
             EXPECT_EQ(f.faults[0].rfind(c.fault, 0), 0u) << c.name << ": " << f.faults[0];
         }
         EXPECT_EQ(f.unloggedCommits, c.unlogged) << c.name;
-        EXPECT_EQ(f.storeEvents, static_cast<int>(c.lines.size())) << c.name;
+        const auto reports = std::count_if(c.lines.begin(), c.lines.end(), [](const auto& line) {
+            return line.find(R"("type":"store",)") != std::string::npos;
+        });
+        EXPECT_EQ(f.storeEvents, reports) << c.name;
     }
 }
 
