@@ -17,7 +17,7 @@ jobs=${LARKSPAN_JOBS:-$(nproc)}
 configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
   -DLARKSPAN_SANITIZE=address,undefined,float-cast-overflow
   "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all" -DLARKSPAN_WERROR=OFF
-  -DLARKSPAN_BUILD_BENCH=OFF -DLARKSPAN_BUILD_HOST=OFF)
+  -DLARKSPAN_BUILD_TESTS=ON -DLARKSPAN_BUILD_BENCH=OFF -DLARKSPAN_BUILD_HOST=OFF)
 [ -n "$compiler" ] && configure+=(-DCMAKE_CXX_COMPILER="$compiler")
 cmake -S "$source_dir" -B "$build_dir" "${configure[@]}" >/dev/null
 cmake --build "$build_dir" --target "${targets[@]}" -j"$jobs" >/dev/null
