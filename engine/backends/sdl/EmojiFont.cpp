@@ -1,6 +1,8 @@
 #include "engine/backends/sdl/EmojiFont.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,9 @@ constexpr int kStrikeSize = 109;
 }  // namespace
 
 std::string EmojiFont::systemFile() {
+#ifdef __EMSCRIPTEN__
+    return {};  // a page has no installed fonts
+#else
     if (!FcInit())
         return {};
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("emoji:color=true"));
@@ -40,6 +45,7 @@ std::string EmojiFont::systemFile() {
         file = reinterpret_cast<const char*>(path);
     FcPatternDestroy(match);
     return file;
+#endif
 }
 
 EmojiFont::EmojiFont(std::string file) : file_(std::move(file)) {}

@@ -12,7 +12,8 @@ namespace lark {
 
 class EmojiFont {
   public:
-    /// The system's colour emoji font as fontconfig knows it; empty when it has none.
+    /// The system's colour emoji font as fontconfig knows it; empty when it has none (as a web
+    /// page never has).
     static std::string systemFile();
 
     /// The system's font, looked up and opened on first use.
