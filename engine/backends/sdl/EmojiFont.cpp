@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/backends/sdl/ScaledPicture.h"
+#include "engine/services/Log.h"
 
 namespace lark {
 
@@ -62,6 +63,11 @@ TTF_Font* EmojiFont::font() {
             file_ = systemFile();
         if (!file_->empty())
             font_ = TTF_OpenFont(file_->c_str(), kStrikeSize);
+        if (!font_) {
+            log("text", file_->empty() ? "no colour emoji font: emoji a label's font lacks "
+                                         "show as its boxes"
+                                       : "cannot open the colour emoji font " + *file_);
+        }
         // Only SDL_ttf built with HarfBuzz takes a script, and only it joins sequences.
         shapes_ = font_ && TTF_SetFontScriptName(font_, "Zyyy") == 0;
     }
