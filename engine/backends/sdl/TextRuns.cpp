@@ -70,6 +70,18 @@ std::vector<Sequence> sequencesOf(const std::vector<char32_t>& cps) {
     return out;
 }
 
+/// True for a line of the label's font alone, with nothing that joins or marks: most lines,
+/// taken whole without being cut into sequences.
+template <class FontHas>
+bool isPlain(std::string_view line, const FontHas& fontHas) {
+    for (std::size_t at = 0; at < line.size();) {
+        const char32_t c = nextCodePoint(line, at);
+        if (isSelector(c) || isMark(c) || isFlagLetter(c) || c == kJoiner || !fontHas(c))
+            return false;
+    }
+    return true;
+}
+
 /// Collects runs, merging neighbours in the label's font.
 class Runs {
   public:
@@ -110,10 +122,12 @@ class Runs {
 
 std::vector<TextRun> splitRuns(std::string_view line, const HasGlyph& inFont,
                                const HasGlyph& inEmoji, bool shapes) {
-    Runs runs(shapes);
-    const auto drawn = [](char32_t c) { return c != kJoiner; };
     // Line breaks, tabs and such are layout, whichever font has them.
     const auto fontHas = [&](char32_t c) { return c < ' ' || inFont(c); };
+    if (isPlain(line, fontHas))
+        return line.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{std::string(line)}};
+    Runs runs(shapes);
+    const auto drawn = [](char32_t c) { return c != kJoiner; };
     for (const Sequence& sequence : sequencesOf(decodeUtf8(line))) {
         std::vector<char32_t> parts;
         std::copy_if(sequence.parts.begin(), sequence.parts.end(), std::back_inserter(parts),
