@@ -87,7 +87,8 @@ if(TARGET larkspan_host_program)
 endif()
 list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Its system-wide font cache saves a start the scan of the fonts (about 13 ms with the fonts
-# above) when the player's own cache cannot be written.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fontconfig)
+# above) when the player's own cache cannot be written. Without the colour emoji font, emoji
+# the label's font lacks show as its empty boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fontconfig, fonts-noto-color-emoji")
 
 include(CPack)

@@ -1,7 +1,7 @@
 // What laying a text out costs on SDL_ttf: a message box's text rendered wrapped against the
-// same text in one line (as boxes were drawn before), its measuring alone, and a coin label
-// shrunk to its width against one at its own size. Ratios come from ten interleaved
-// repetitions.
+// same text in one line (as boxes were drawn before), its measuring alone, a coin label
+// shrunk to its width against one at its own size, and a box's text with colour emoji
+// against the same text without. Ratios come from ten interleaved repetitions.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,8 @@ const std::string kShareText = "You have received 50 coins for share on Facebook
 const std::string kMovedText =
     "存檔已損壞，已重新開始。舊存檔移至：/home/player/.local/share/larkspan-cube/"
     "store.sqlite3.damaged-20270601-120000";
+const std::string kEmojiText =
+    "You have received 50 coins \U0001F389 for share on Facebook \U0001F44D\U0001F3FD";
 constexpr TextLayout kBoxText{520, 0, TextAlign::Centre};
 
 std::unique_ptr<Backend> headlessBackend(benchmark::State& state) {
@@ -101,6 +103,20 @@ void BM_CoinLabel_ShrunkToItsWidth(benchmark::State& state) {
 }
 BENCHMARK(BM_CoinLabel_ShrunkToItsWidth)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
+void BM_BoxTextEmoji_Wrapped(benchmark::State& state) {
+    renderEach(state, kEmojiText, 34, kBoxText);
+}
+BENCHMARK(BM_BoxTextEmoji_Wrapped)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+
+// The label's most characters, every one an emoji sequence, wrapped as a message box's text.
+void BM_MostEmoji_Wrapped(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < 250; ++i)
+        text += "\U0001F389\U0001F381\U0001F44D\U0001F3FD";
+    renderEach(state, text, 34, kBoxText);
+}
+BENCHMARK(BM_MostEmoji_Wrapped)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +128,7 @@ int main(int argc, char** argv) {
     reporter.printRatio("BM_BoxText_Wrapped", "BM_BoxText_OneLine");
     reporter.printRatio("BM_BoxTextCjk_MeasuredOnly", "BM_BoxTextCjk_Wrapped");
     reporter.printRatio("BM_CoinLabel_ShrunkToItsWidth", "BM_CoinLabel_AtItsSize");
+    reporter.printRatio("BM_BoxTextEmoji_Wrapped", "BM_BoxText_Wrapped");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "engine/services/Utf8.h"
 
 namespace lark {
 
@@ -42,9 +44,12 @@ bool Label::initLabel(const std::string& text, const std::string& fontPath, floa
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_ && renderedIn_ != 0)
+    // Cut before anything else looks at it: a text of any size costs what this many
+    // characters cost.
+    std::string kept = boundedUtf8(text, kMostCharacters);
+    if (kept == text_ && renderedIn_ != 0)
         return;
-    text_ = text;
+    text_ = std::move(kept);
     render();
 }
 

@@ -3,6 +3,7 @@
 /// A text in a system font or a font file, rendered once per change: in one line, wrapped to a
 /// width, or kept to a width by a smaller font and then an ellipsis.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,11 @@ namespace lark {
 
 class Label : public Node {
   public:
+    /// The most characters a label keeps: a longer text is cut to them and an ellipsis. Far
+    /// above any text the game shows (a message box keeps 400), and low enough that any text
+    /// lays out and renders in a few megabytes.
+    static constexpr std::size_t kMostCharacters = 1000;
+
     /// A label in a system font; an empty font name means the default face.
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName,
                                        float fontSize);
@@ -20,6 +26,7 @@ class Label : public Node {
     static Label* createWithTTF(const std::string& text, const std::string& fontFile,
                                 float fontSize);
 
+    /// Shows a text, cut to kMostCharacters; bytes that are not UTF-8 show as U+FFFD.
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     const std::string& getFontFile() const { return fontPath_; }

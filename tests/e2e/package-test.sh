@@ -68,6 +68,8 @@ wanted=(libsdl2-mixer-2.0-0 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts
 for package in "${wanted[@]}"; do
   grep -qE "(^|[ ,|])$package( |,|$)" <<<"$depends" || fail "no dependency on $package: $depends"
 done
+grep -q "fonts-noto-color-emoji" <<<"$(dpkg-deb -f "$deb" Recommends)" ||
+  fail "the colour emoji font is not recommended"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "not in section games"
 
 changelog_version="$(dpkg-parsechangelog -l "$source/packaging/changelog.Debian" -S Version)"

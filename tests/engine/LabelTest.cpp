@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "tests/support/EngineTest.h"
 #include "tests/support/ShownText.h"
@@ -112,6 +114,47 @@ TEST_F(LabelTest, APlainLabelKeepsItsOneLineAndItsOwnBreaks) {
     text->setString("ab\ncd");
     EXPECT_EQ(text->getContentSize(), (Size{48, 96}));
     EXPECT_EQ(shown(*text), "ab\ncd");
+}
+
+std::size_t codePoints(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string repeated(std::string_view unit, std::size_t bytes) {
+    std::string out;
+    while (out.size() < bytes)
+        out += unit;
+    return out;
+}
+
+TEST_F(LabelTest, KeepsAtMostItsMostCharactersOfAnyTextEndingInAnEllipsis) {
+    constexpr std::size_t kMost = Label::kMostCharacters;
+    const struct {
+        const char* name;
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"a mebibyte of Latin", std::string(1 << 20, 'x'), std::string(kMost, 'x') + "\u2026"},
+        {"a mebibyte of CJK", repeated("漢字", 1 << 20), repeated("漢字", kMost * 3) + "\u2026"},
+        {"a mebibyte of emoji", repeated("\U0001F389", 1 << 20),
+         repeated("\U0001F389", kMost * 4) + "\u2026"},
+        {"exactly the most", std::string(kMost, 'y'), std::string(kMost, 'y')},
+        {"one more", std::string(kMost + 1, 'y'), std::string(kMost, 'y') + "\u2026"},
+        {"bytes that are not text", std::string(kMost + 5, '\xFF'),
+         repeated("\uFFFD", kMost * 3) + "\u2026"},
+    };
+    for (const auto& c : cases) {
+        Label* text = label(c.text, 20);
+        EXPECT_EQ(text->getString(), c.kept) << c.name;
+        text->setWrapWidth(600);
+        EXPECT_LE(codePoints(shown(*text)), kMost + text->getLineCount()) << c.name;
+        Label* later = label("", 20);
+        later->setString(c.text);
+        EXPECT_EQ(later->getString(), c.kept) << c.name;
+        EXPECT_EQ(codePoints(later->getText()), codePoints(c.kept)) << c.name;
+    }
 }
 
 }  // namespace

@@ -10,12 +10,13 @@ namespace lark {
 
 namespace {
 
-/// The size of one line as SDL_ttf renders it; empty for an empty line.
-SDL_Rect lineSize(TTF_Font* font, const std::string& line) {
-    SDL_Rect size{0, 0, 0, TTF_FontHeight(font)};
-    if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &size.w, &size.h) != 0)
-        size = {0, 0, 0, TTF_FontHeight(font)};
-    return size;
+/// The width of a text in one font as SDL_ttf renders it; 0 for an empty one.
+int fontWidth(TTF_Font* font, const std::string& text) {
+    int w = 0;
+    int h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
+        return 0;
+    return w;
 }
 
 SDL_Surface* inArgb(SDL_Surface* surface) {
@@ -28,9 +29,13 @@ SDL_Surface* inArgb(SDL_Surface* surface) {
 
 }  // namespace
 
-SdlFonts::SdlFonts() : ready_(TTF_Init() == 0) {}
+SdlFonts::SdlFonts() : ready_(TTF_Init() == 0), emoji_(std::make_unique<EmojiFont>()) {}
+
+SdlFonts::SdlFonts(std::string emojiFile)
+    : ready_(TTF_Init() == 0), emoji_(std::make_unique<EmojiFont>(std::move(emojiFile))) {}
 
 SdlFonts::~SdlFonts() {
+    emoji_.reset();  // its font closes before SDL_ttf does
     for (auto& [key, font] : fonts_) {
         if (font)
             TTF_CloseFont(font);
@@ -46,7 +51,57 @@ const SystemFonts& SdlFonts::systemFonts() {
 }
 
 FontFace SdlFonts::systemFaceFor(const std::string& text) {
-    return systemFonts().faceFor(decodeUtf8(text));
+    std::vector<char32_t> codePoints = decodeUtf8(text);
+    FontFace face = systemFonts().faceFor(codePoints);
+    if (systemFonts().covers(face, codePoints))
+        return face;
+    // What the emoji font draws need not be in the label's font: the face is chosen for the
+    // rest (the emoji font's digits and spaces still count).
+    std::erase_if(codePoints, [this](char32_t c) { return c > 0xFF && emoji_->has(c); });
+    return systemFonts().faceFor(codePoints);
+}
+
+std::vector<TextRun> SdlFonts::runsOf(TTF_Font* font, std::string_view line) {
+    return splitRuns(
+        line, [font](char32_t c) { return TTF_GlyphIsProvided32(font, c) != 0; },
+        [this](char32_t c) { return emoji_->has(c); }, emoji_->shapes());
+}
+
+int SdlFonts::lineWidth(TTF_Font* font, std::string_view line) {
+    int width = 0;
+    for (const TextRun& run : runsOf(font, line))
+        width += run.emoji ? emoji_->width(run.text, font) : fontWidth(font, run.text);
+    return width;
+}
+
+SDL_Surface* SdlFonts::renderLine(TTF_Font* font, const std::string& line, SDL_Color ink) {
+    const std::vector<TextRun> runs = runsOf(font, line);
+    if (runs.empty())
+        return nullptr;
+    if (runs.size() == 1 && !runs.front().emoji)
+        return inArgb(TTF_RenderUTF8_Blended(font, runs.front().text.c_str(), ink));
+    // Run by run, side by side, each copied as it is (runs never overlap).
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+        0, lineWidth(font, line), TTF_FontHeight(font), 32, SDL_PIXELFORMAT_ARGB8888);
+    int left = 0;
+    for (const TextRun& run : runs) {
+        if (!out)
+            break;
+        SDL_Surface* part =
+            run.emoji
+                ? emoji_->render(run.text, font)
+                : (run.text.empty() ? nullptr
+                                    : inArgb(TTF_RenderUTF8_Blended(font, run.text.c_str(), ink)));
+        const int width = run.emoji ? emoji_->width(run.text, font) : fontWidth(font, run.text);
+        if (part) {
+            SDL_Rect at{left, 0, part->w, part->h};
+            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(part, nullptr, out, &at);
+            SDL_FreeSurface(part);
+        }
+        left += width;
+    }
+    return out;
 }
 
 TTF_Font* SdlFonts::open(const FontFace& face, int pointSize) {
@@ -72,15 +127,15 @@ SdlFonts::Lines SdlFonts::layOut(const std::string& text, const std::string& fon
     if (!out.font)
         return out;
     TTF_Font* font = out.font;
-    out.text = breakLines(text, layout.wrapWidth, layout.maxLines, [font](std::string_view line) {
-        return static_cast<float>(lineSize(font, std::string(line)).w);
-    });
+    out.text = breakLines(
+        text, layout.wrapWidth, layout.maxLines,
+        [this, font](std::string_view line) { return static_cast<float>(lineWidth(font, line)); });
     out.step = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
     for (std::size_t i = 0; i < out.text.size(); ++i) {
-        const SDL_Rect extent = lineSize(font, out.text[i]);
-        out.widths.push_back(extent.w);
-        out.width = std::max(out.width, extent.w);
-        out.height = std::max(out.height, static_cast<int>(i) * out.step + extent.h);
+        const int width = lineWidth(font, out.text[i]);
+        out.widths.push_back(width);
+        out.width = std::max(out.width, width);
+        out.height = std::max(out.height, static_cast<int>(i) * out.step + TTF_FontHeight(font));
     }
     return out;
 }
@@ -101,14 +156,14 @@ SDL_Surface* SdlFonts::render(const std::string& text, const std::string& fontFi
         return nullptr;
     const SDL_Color ink{color.r, color.g, color.b, 255};
     if (lines.text.size() == 1)
-        return inArgb(TTF_RenderUTF8_Blended(lines.font, lines.text.front().c_str(), ink));
+        return renderLine(lines.font, lines.text.front(), ink);
     // Line by line into one picture, each copied as it is (the lines never overlap).
     SDL_Surface* out =
         SDL_CreateRGBSurfaceWithFormat(0, lines.width, lines.height, 32, SDL_PIXELFORMAT_ARGB8888);
     for (std::size_t i = 0; out && i < lines.text.size(); ++i) {
         if (lines.text[i].empty())
             continue;
-        SDL_Surface* line = inArgb(TTF_RenderUTF8_Blended(lines.font, lines.text[i].c_str(), ink));
+        SDL_Surface* line = renderLine(lines.font, lines.text[i], ink);
         if (!line)
             continue;
         const int left =

@@ -1,26 +1,31 @@
 #pragma once
 
-/// Text to pixels with SDL_ttf: opened fonts cached per file and size, and system fonts
-/// chosen to cover each text.
+/// Text to pixels with SDL_ttf: opened fonts cached per file and size, system fonts chosen to
+/// cover each text, and colour emoji where the font has none.
 
 #include <SDL_ttf.h>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
-
 #include <vector>
 
 #include "engine/backends/Backend.h"
+#include "engine/backends/sdl/EmojiFont.h"
 #include "engine/backends/sdl/SystemFonts.h"
+#include "engine/backends/sdl/TextRuns.h"
 #include "engine/math/Color.h"
 
 namespace lark {
 
 class SdlFonts {
   public:
+    /// With the system's colour emoji font.
     SdlFonts();
+    /// With this emoji font file; an empty or missing one means none.
+    explicit SdlFonts(std::string emojiFile);
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
@@ -52,8 +57,13 @@ class SdlFonts {
     Lines layOut(const std::string& text, const std::string& fontFile, float size,
                  const TextLayout& layout);
     TTF_Font* open(const FontFace& face, int pointSize);
+    /// The width of one line as it is drawn: runs of the font and of emoji side by side.
+    int lineWidth(TTF_Font* font, std::string_view line);
+    SDL_Surface* renderLine(TTF_Font* font, const std::string& line, SDL_Color ink);
+    std::vector<TextRun> runsOf(TTF_Font* font, std::string_view line);
 
     bool ready_ = false;
+    std::unique_ptr<EmojiFont> emoji_;
     std::unique_ptr<SystemFonts> systemFonts_;
     std::map<std::pair<FontFace, int>, TTF_Font*> fonts_;
 };

@@ -38,6 +38,11 @@ SystemFonts::SystemFonts() {
         if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable) {
             continue;
         }
+        // A colour font's pictures come at one size: it is the emoji fallback, never a
+        // label's own font.
+        FcBool color = FcFalse;
+        if (FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color)
+            continue;
         if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch)
             continue;
         FcPatternGetInteger(font, FC_INDEX, 0, &index);

@@ -19,7 +19,8 @@ struct FontFace {
     friend auto operator<=>(const FontFace&, const FontFace&) = default;
 };
 
-/// The system's sans-serif fallback list, in fontconfig's order of preference.
+/// The system's sans-serif fallback list, in fontconfig's order of preference; colour
+/// (emoji) fonts are left to the emoji fallback.
 class SystemFonts {
   public:
     SystemFonts();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -127,11 +128,41 @@ TEST_F(EngineOnSdl, ChineseLabelInksAroundItsPosition) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(EngineOnSdl, ALabelWithEmojiShrinksAndIsCutToItsWidthAsItIsDrawn) {
+    Label* label = Label::createWithSystemFont("", "", 40);
+    label->setPosition(360, 568);
+    label->setMaxWidth(240, 24);
+    scene_->addChild(label);
+    for (const char* text :
+         {"\U0001F389 945 \U0001F381", "恭喜\U0001F389獲得945金幣\U0001F44D\U0001F3FD",
+          "\U0001F389\U0001F389\U0001F389\U0001F389\U0001F389\U0001F389\U0001F389"
+          "\U0001F389\U0001F389\U0001F389\U0001F389\U0001F389"}) {
+        label->setString(text);
+        const auto shot = screenshot();
+        ASSERT_NE(shot, nullptr);
+        const Size size = label->getContentSize();
+        EXPECT_LE(size.width, 240) << text;
+        int coloured = 0;
+        int outside = 0;
+        forEachLitPixel(*shot, [&](int x, int y, SDL_Color c) {
+            const bool inBox =
+                std::abs(x - 360) <= size.width / 2 + 1 && std::abs(y - 568) <= size.height / 2 + 1;
+            outside += inBox ? 0 : 1;
+            coloured += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60 ? 1 : 0;
+        });
+        EXPECT_EQ(outside, 0) << text;
+        EXPECT_GT(coloured, 100) << text;
+    }
+}
+
 TEST_F(EngineOnSdl, MessageBoxesInkOnlyInsideTheirPanelsInEveryScript) {
     const std::string path = "/home/player/.local/share/larkspan-cube/store.sqlite3.damaged-1";
     std::string endless;
-    for (int i = 0; i < 60; ++i)
+    std::string endlessEmoji;
+    for (int i = 0; i < 60; ++i) {
         endless += "words and more words, 說不完的話，说不完的话。";
+        endlessEmoji += "\U0001F389\U0001F44D\U0001F3FD 恭喜 \U0001F469\u200D\U0001F467 ";
+    }
     const std::pair<std::string, std::string> boxes[] = {
         {"You have received 50 coins for share on Facebook", "Message"},
         {"The saved game was damaged, so a new one was started. The old file was moved to: " + path,
@@ -142,6 +173,10 @@ TEST_F(EngineOnSdl, MessageBoxesInkOnlyInsideTheirPanelsInEveryScript) {
          "这台电脑没有商店，金币包免费。",
          "Desktop 桌面版"},
         {endless, "A title long enough to take two lines of the panel, or more"},
+        {"Well done \U0001F389 you cleared the stage \U0001F44D\U0001F3FD 恭喜過關 "
+         "\U0001F1F9\U0001F1FC",
+         "\U0001F381 Gift \U0001F381"},
+        {endlessEmoji, endlessEmoji},
     };
     for (const auto& [text, title] : boxes) {
         showMessageBox(text, title);
