@@ -106,6 +106,7 @@ def main():
     parser.add_argument("--no-x", action="store_true", help="the dummy driver only")
     parser.add_argument("--no-host", action="store_true", help="leave the Java host out")
     parser.add_argument("--before", help="another build of the native program, for comparison")
+    parser.add_argument("--before-host", help="another build of the host's launcher, for comparison")
     parser.add_argument("--program", default=os.path.join(BUILD, "app", "larkspan"))
     parser.add_argument("--host", default=os.path.join(BUILD, "host", "larkspan-host"))
     parser.add_argument("--bare", default=os.path.join(BUILD, "bench", "sdl", "bench_sdl_bare"))
@@ -119,6 +120,9 @@ def main():
     if options.before:
         programs["before"] = options.before
     with_host = not options.no_host and os.path.exists(options.host)
+    hosts = {"host": options.host}
+    if options.before_host:
+        hosts["host before"] = options.before_host
     # One data folder per program and driver, as for a returning player.
     folders = {}
 
@@ -145,7 +149,8 @@ def main():
                 record(("bare JVM",), [options.java] + HOST_FLAGS +
                        ["-cp", options.empty_jar, "org.larkspan.bench.EmptyMain"])
                 for stage, extra in STAGES[:2]:
-                    record(("host", stage), game(options.host, "host", driver, extra))
+                    for name, program in hosts.items():
+                        record((name, stage), game(program, name, driver, extra))
     # Memory once everything is loaded: after the logo (1.5 s) and a minute on a stage, on the
     # virtual clock.
     later = {}
@@ -189,17 +194,18 @@ def main():
             jvm_mb = max(m for _, m in jvm)
             print(f"| {driver} | bare JVM, empty main | {jvm_ms:.1f} ms | {jvm_mb:.1f} MB | | |")
             for stage, _ in STAGES[:2]:
-                samples = runs[(driver, "host", stage)]
-                ms = statistics.median(t for t, _ in samples)
-                mb = max(m for _, m in samples)
-                diff = median_range([s[0] - b[0] for s, b in zip(samples, jvm)])
-                # What the host adds over the native program: the JVM and the host's own start.
-                native = runs[(driver, "ours", stage)]
-                over = statistics.median(s[0] - n[0] for s, n in zip(samples, native))
-                print(f"| {driver} | host, {stage} | {ms:.1f} ms | {mb:.1f} MB | "
-                      f"bare JVM {jvm_ms:.1f} ms | "
-                      f"{diff[0]:+.1f} ms ({diff[1]:+.1f} .. {diff[2]:+.1f}); "
-                      f"native + {over:.1f} ms |")
+                for name in hosts:
+                    samples = runs[(driver, name, stage)]
+                    ms = statistics.median(t for t, _ in samples)
+                    mb = max(m for _, m in samples)
+                    diff = median_range([s[0] - b[0] for s, b in zip(samples, jvm)])
+                    # What the host adds over the native program: the JVM and the host's own start.
+                    native = runs[(driver, "ours", stage)]
+                    over = statistics.median(s[0] - n[0] for s, n in zip(samples, native))
+                    print(f"| {driver} | {name}, {stage} | {ms:.1f} ms | {mb:.1f} MB | "
+                          f"bare JVM {jvm_ms:.1f} ms | "
+                          f"{diff[0]:+.1f} ms ({diff[1]:+.1f} .. {diff[2]:+.1f}); "
+                          f"native + {over:.1f} ms |")
     for (name, what), (_, mb) in later.items():
         print(f"| dummy, headless | {name}, peak {what} | | {mb:.1f} MB | | |")
 

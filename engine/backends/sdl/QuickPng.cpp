@@ -17,6 +17,8 @@ namespace lark {
 namespace {
 
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// The most a decode allocates besides the pixels (the size of a 180 x 180 picture's data).
+constexpr std::size_t kLargestSpareBuffer = 128 * 1024;
 constexpr int kGrey = 0, kRgb = 2, kPalette = 3, kGreyAlpha = 4, kRgba = 6;
 
 std::uint32_t be32(const unsigned char* p) {
@@ -285,13 +287,17 @@ QuickPng quickDecodePng(std::span<const unsigned char> file, int width, int heig
     auto* out = static_cast<unsigned char*>(pixels);
     // Filtered rows of three bytes a pixel or fewer fit at the end of the pixels themselves:
     // each row is read before the pixels written over it, so no second picture-sized buffer.
+    // Other pictures get a buffer of their own only while it is small, so decoding never
+    // raises the peak memory by more than that; larger ones stream through libpng.
     std::vector<unsigned char> own;
     unsigned char* raw = nullptr;
     if (pitchBytes == 4 * static_cast<std::size_t>(width) && layout->channels <= 3) {
         raw = out + rows * pitchBytes - filtered;
-    } else {
+    } else if (filtered <= kLargestSpareBuffer) {
         own.resize(filtered);
         raw = own.data();
+    } else {
+        return QuickPng::NotMine;
     }
     std::vector<unsigned char> joined;
     const std::span<const unsigned char> compressed = stream(*layout, joined);

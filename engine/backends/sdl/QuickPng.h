@@ -17,7 +17,9 @@ enum class QuickPng {
 /// Decodes a whole PNG file held in memory as ARGB8888 into `pixels` (`pitch` bytes a row,
 /// `width` x `height`, the header's size). `hasAlpha` says whether the file carries alpha
 /// (a channel or a transparent palette entry). On NotMine the pixels are undefined; the
-/// bytes past each row are always left alone.
+/// bytes past each row are always left alone. A picture with four bytes a pixel, or rows
+/// wider than the picture, is decoded only while its data is small (128 KB), as it needs a
+/// buffer of that size besides the pixels.
 QuickPng quickDecodePng(std::span<const unsigned char> file, int width, int height, void* pixels,
                         int pitch, bool* hasAlpha);
 

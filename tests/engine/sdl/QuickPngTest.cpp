@@ -153,16 +153,62 @@ class QuickPngTest : public testing::Test {
     std::filesystem::path dir_ = testing_sdl::scratchDir();
 };
 
+// Whether the quick decoder takes a plain picture of this shape into rows of its own width:
+// in place up to three bytes a pixel, else only with a small buffer beside the pixels.
+bool takenQuickly(const std::vector<unsigned char>& file) {
+    const auto be32 = [&file](std::size_t at) {
+        return static_cast<std::size_t>(file[at]) << 24 |
+               static_cast<std::size_t>(file[at + 1]) << 16 |
+               static_cast<std::size_t>(file[at + 2]) << 8 | file[at + 3];
+    };
+    const std::size_t width = be32(16), height = be32(20);
+    const int colourType = file[25];
+    const std::size_t channels = colourType == 6   ? 4
+                                 : colourType == 2 ? 3
+                                 : colourType == 4 ? 2
+                                                   : 1;
+    return channels <= 3 || (width * channels + 1) * height <= 128 * 1024;
+}
+
 TEST_F(QuickPngTest, EveryShippedPictureDecodesQuicklyToLibpngsPixels) {
-    int pictures = 0;
+    int pictures = 0, quick = 0;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(std::string(LARKSPAN_ASSET_DIR))) {
         if (entry.path().extension() != ".png")
             continue;
-        expectSamePixels(entry.path(), true);
+        const bool mustBeQuick = takenQuickly(bytesOf(entry.path()));
+        expectSamePixels(entry.path(), mustBeQuick);
         ++pictures;
+        quick += mustBeQuick ? 1 : 0;
     }
     EXPECT_GT(pictures, 100);
+    // Every background and most buttons; large pictures with alpha go through libpng.
+    EXPECT_GT(quick, pictures / 2);
+}
+
+TEST_F(QuickPngTest, ABufferBesideThePixelsIsTakenOnlyWhileSmall) {
+    const struct {
+        const char* name;
+        int colourType, width, height, pitchPixels;
+        QuickPng verdict;
+    } cases[] = {
+        {"rgba, small", PNG_COLOR_TYPE_RGBA, 150, 150, 150, QuickPng::Decoded},
+        {"rgba, large", PNG_COLOR_TYPE_RGBA, 200, 200, 200, QuickPng::NotMine},
+        {"rgb, large, rows of its width", PNG_COLOR_TYPE_RGB, 400, 300, 400, QuickPng::Decoded},
+        {"rgb, large, wider rows", PNG_COLOR_TYPE_RGB, 400, 300, 401, QuickPng::NotMine},
+        {"palette, wider rows", PNG_COLOR_TYPE_PALETTE, 400, 300, 401, QuickPng::Decoded},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir_ / "shape.png";
+        writeKind({c.name, c.colourType, 8}, c.width, c.height, path);
+        const std::vector<unsigned char> file = bytesOf(path);
+        Pixels pixels(static_cast<std::size_t>(c.pitchPixels) * c.height);
+        EXPECT_EQ(
+            quickDecodePng(file, c.width, c.height, pixels.data(), c.pitchPixels * 4, nullptr),
+            c.verdict)
+            << c.name;
+        expectSamePixels(path, false);
+    }
 }
 
 TEST_F(QuickPngTest, EveryKindOfPngGivesLibpngsPixels) {
