@@ -4,6 +4,13 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#ifdef LARKSPAN_QUICK_PNG
+#include "engine/backends/sdl/QuickPng.h"
+#endif
 
 namespace lark {
 
@@ -29,20 +36,44 @@ bool isFullyOpaque(const void* pixels, int width, int height, int pitch) {
     return true;
 }
 
-bool beginRead(const std::string& path, png_image& image) {
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    return png_image_begin_read_from_file(&image, path.c_str()) != 0;
+// The whole file, read in one go: both decoders work from memory. Empty when unreadable.
+std::vector<unsigned char> readFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::vector<unsigned char> bytes;
+    if (error || !std::filesystem::is_regular_file(path, error))
+        return bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        bytes.clear();
+    return bytes;
 }
 
-// Decodes a begun image into the pixels and frees it.
-bool finishRead(png_image& image, void* pixels, int pitch, bool* opaque) {
+bool beginRead(const std::vector<unsigned char>& file, png_image& image) {
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    return !file.empty() && png_image_begin_read_from_memory(&image, file.data(), file.size()) != 0;
+}
+
+// Decodes a begun image into the pixels and frees it: the plain kinds quickly where that
+// decoder is built, everything else (and anything it doubts) through libpng.
+bool finishRead(const std::vector<unsigned char>& file, png_image& image, void* pixels, int pitch,
+                bool* opaque) {
     // A picture without an alpha channel or a transparent colour is opaque without a look.
-    const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = kSurfaceLayout;
+    bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
-    const bool read = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+    bool read = false;
+#ifdef LARKSPAN_QUICK_PNG
+    read = quickDecodePng(file, width, height, pixels, pitch, &hasAlpha) == QuickPng::Decoded;
+#else
+    (void)file;
+#endif
+    if (!read) {
+        image.format = kSurfaceLayout;
+        read = png_image_finish_read(&image, nullptr, pixels, pitch, nullptr) != 0;
+    }
     png_image_free(&image);
     if (read && opaque)
         *opaque = !hasAlpha || isFullyOpaque(pixels, width, height, pitch);
@@ -52,8 +83,9 @@ bool finishRead(png_image& image, void* pixels, int pitch, bool* opaque) {
 }  // namespace
 
 SDL_Surface* readPng(const std::string& path, bool* opaque) {
+    const std::vector<unsigned char> file = readFile(path);
     png_image image;
-    if (!beginRead(path, image))
+    if (!beginRead(file, image))
         return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
                                                           static_cast<int>(image.height), 32,
@@ -62,7 +94,7 @@ SDL_Surface* readPng(const std::string& path, bool* opaque) {
         png_image_free(&image);
         return nullptr;
     }
-    if (!finishRead(image, surface->pixels, surface->pitch, opaque)) {
+    if (!finishRead(file, image, surface->pixels, surface->pitch, opaque)) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -71,14 +103,15 @@ SDL_Surface* readPng(const std::string& path, bool* opaque) {
 
 bool readPngInto(const std::string& path, int width, int height, void* pixels, int pitch,
                  bool* opaque) {
+    const std::vector<unsigned char> file = readFile(path);
     png_image image;
-    if (!beginRead(path, image))
+    if (!beginRead(file, image))
         return false;
     if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
         png_image_free(&image);
         return false;
     }
-    return finishRead(image, pixels, pitch, opaque);
+    return finishRead(file, image, pixels, pitch, opaque);
 }
 
 bool writePng(SDL_Surface* surface, const std::string& path) {
