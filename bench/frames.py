@@ -83,6 +83,7 @@ def zone_script(path):
 
 
 def our_command(args, case, size, lifetime, scratch):
+    os.makedirs(scratch, exist_ok=True)  # a cleaner of /tmp may have taken it meanwhile
     data = tempfile.mkdtemp(dir=scratch)
     frames = int(lifetime * 60)
     cmd = [args.program, "--size", size, "--data-dir", data, "--frames", str(frames)]
@@ -180,7 +181,7 @@ def main():
             print("no DISPLAY and no Xvfb: nothing to measure in")
             return 77
         xvfb, env["DISPLAY"] = start_xvfb()
-    scratch = tempfile.mkdtemp(prefix="larkspan-bench-frames-")
+    scratch = tempfile.mkdtemp(prefix="frames-bench-records-")
     lifetime = args.warm_up + args.seconds + 1
     cases = [(c, s) for s in args.sizes.split(",") for c in args.cases.split(",")]
     print(f"{machine()}; display {env['DISPLAY']}, renderer {args.renderer}, "

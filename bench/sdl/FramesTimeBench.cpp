@@ -205,8 +205,8 @@ void touch(InputEvent::Kind kind, Vec2 at) {
 }
 
 int runGame(const Options& o) {
-    const auto dataDir = std::filesystem::temp_directory_path() /
-                         ("larkspan-bench-frame-time-" + std::to_string(getpid()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("frames-bench-time-" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
     EventLog::getInstance().setKeepInMemory(false);
     SdlBackendOptions options;
