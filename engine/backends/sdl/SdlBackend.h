@@ -30,6 +30,9 @@ struct SdlBackendOptions {
     /// Asks the display server what really became of the window, as full screen may be
     /// asked for and never granted; by default the X server, where there is one.
     ServerWindowQuery askServer = askX11Server;
+    /// Keep a window's picture between frames in a texture, as with a GPU, even when SDL's
+    /// software renderer draws it: tests with no GPU draw the way a GPU window does.
+    bool pictureInTexture = false;
 };
 
 /// Opens the backend, or returns null and says why in `error`; `noDisplay` (when given)

@@ -50,6 +50,33 @@ bool isSoftwareOnlyDriver() {
     return name == "dummy" || name == "offscreen";
 }
 
+// True when the renderer's OpenGL draws on the CPU (Mesa's llvmpipe and softpipe, ...). There
+// a texture copied over the window costs several times what presenting does, while SDL's
+// software renderer keeps the window's pixels and draws only what changed.
+bool openGlOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).substr(0, 6) != "opengl")
+        return false;
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr)
+        return false;
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    for (const std::string_view cpu :
+         {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+        if (gl.find(cpu) != std::string_view::npos) {
+            log("window", "OpenGL draws on the CPU here (" + std::string(gl) +
+                              "): drawing with SDL's software renderer");
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every video driver that shows a window on a screen, best first, as SDL_VIDEODRIVER lists
 // them. Left to itself SDL falls back to its offscreen driver when no display answers,
 // and the game would run on, invisible. Wayland is left out when it cannot be reached at
@@ -168,14 +195,19 @@ bool SdlDisplay::openWindow(const SdlBackendOptions& options, std::string* error
     if (kept && kept->fullscreen)
         toggleFullscreen();
 
-    if (isSoftwareOnlyDriver()) {
+    renderer_ =
+        isSoftwareOnlyDriver()
+            ? nullptr
+            : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A render driver asked for by name is used as is.
+    if (renderer_ && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && openGlOnTheCpu(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        // The window's pixels go straight to the display, never through OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    } else {
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_)
         return fail(error, "renderer");

@@ -36,12 +36,14 @@ bool isFullyOpaque(const SDL_Surface& surface) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display)
+SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display, bool pictureInTexture)
     : display_(std::move(display)), renderer_(display_->renderer()), transformed_(renderer_) {
     SDL_RendererInfo info{};
     software_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    partial_ = software_ && !display_->headless();
+    // A GPU's back buffer is lost at each present; the software renderer's window is not.
+    if (!display_->headless())
+        kept_ = software_ && !pictureInTexture ? Kept::InWindow : Kept::InTexture;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -53,6 +55,8 @@ SdlRenderer::~SdlRenderer() {
         if (canvas.texture)
             SDL_DestroyTexture(canvas.texture);
     }
+    if (keptTexture_)
+        SDL_DestroyTexture(keptTexture_);
 }
 
 TextureId SdlRenderer::adopt(SDL_Surface* surface, int* width, int* height) {
@@ -257,6 +261,12 @@ void SdlRenderer::issueFrame() {
     // Whatever lies under the last opaque cover of the window is never seen, nor decoded.
     for (std::size_t i = firstSeen(frame_, view, true); i < frame_.size(); ++i) {
         const Draw& draw = frame_[i];
+        if (clip_ && !draw.canvas) {
+            // Left out before SDL sees it: a GPU would still transform and clip every quad.
+            const SDL_Rect reach = pixelsOf(draw, view);
+            if (SDL_HasIntersection(&reach, &*clip_) != SDL_TRUE)
+                continue;
+        }
         if (!draw.canvas) {
             issue(draw.texture, draw.quad, view);
         } else if (const auto canvas = canvases_.find(draw.texture); canvas != canvases_.end()) {
@@ -337,36 +347,77 @@ void SdlRenderer::copyCanvas(const Canvas& canvas, bool opaque) {
     SDL_RenderCopy(renderer_, canvas.texture, nullptr, nullptr);
 }
 
-void SdlRenderer::drawChangedPart() {
-    const ViewTransform& view = display_->view();
-    const Size size = view.windowSize();
-    // The window's own pixels are those of the last frame unless it changed size or lost them.
-    const bool whole = !drawnOnce_ || canvasRedrawn_ || size != drawnAtSize_ ||
-                       lostAtLastFrame_ != display_->picturesLost() ||
-                       targetsLostAtLastFrame_ != display_->targetsLost();
+bool SdlRenderer::pictureLost() {
+    const Size size = display_->view().windowSize();
+    // The kept pixels are those of the last frame unless the window changed size or lost them.
+    const bool lost = !drawnOnce_ || canvasRedrawn_ || size != drawnAtSize_ ||
+                      lostAtLastFrame_ != display_->picturesLost() ||
+                      targetsLostAtLastFrame_ != display_->targetsLost();
     drawnOnce_ = true;
     drawnAtSize_ = size;
     lostAtLastFrame_ = display_->picturesLost();
     targetsLostAtLastFrame_ = display_->targetsLost();
+    return lost;
+}
+
+void SdlRenderer::drawChangedPart() {
+    const ViewTransform& view = display_->view();
     const std::optional<SDL_Rect> bars = display_->pictureClip();
-    if (!whole) {
-        SDL_Rect changed = changedPixels(lastFrame_, frame_, view);
+    if (pictureLost()) {
+        // A texture target starts unclipped: nothing may spill into the bars there either.
+        SDL_RenderSetClipRect(renderer_, bars ? &*bars : nullptr);
+        issueFrame();
+        settleClear(false);
+        return;
+    }
+    for (const SDL_Rect& changed : changedAreas(lastFrame_, frame_, view)) {
         SDL_Rect inside = changed;
         if (bars && SDL_IntersectRect(&changed, &*bars, &inside) != SDL_TRUE)
-            inside = {};
-        if (inside.w <= 0 || inside.h <= 0) {
-            clearPending_ = false;
-            return;
-        }
+            continue;
         clip_ = inside;
         SDL_RenderSetClipRect(renderer_, &*clip_);
+        // Each area is drawn as a frame of its own: cleared unless covered.
+        clearPending_ = true;
+        issueFrame();
+        settleClear(false);
     }
-    issueFrame();
-    settleClear(false);
+    clearPending_ = false;
     if (clip_) {
         SDL_RenderSetClipRect(renderer_, bars ? &*bars : nullptr);
         clip_.reset();
     }
+}
+
+void SdlRenderer::drawThroughKeptTexture() {
+    const Size size = display_->view().windowSize();
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    if (!keptTexture_ || keptWidth_ != width || keptHeight_ != height) {
+        if (keptTexture_)
+            SDL_DestroyTexture(keptTexture_);
+        keptTexture_ =
+            SDL_CreateTexture(renderer_, kNativeFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        keptWidth_ = width;
+        keptHeight_ = height;
+        if (keptTexture_) {
+            SDL_SetTextureBlendMode(keptTexture_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(keptTexture_, SDL_ScaleModeNearest);
+        }
+    }
+    if (!keptTexture_ || SDL_SetRenderTarget(renderer_, keptTexture_) != 0) {
+        // No texture to keep it in: every frame is drawn whole, straight to the window.
+        drawnOnce_ = false;
+        issueFrame();
+        settleClear(false);
+        return;
+    }
+    drawChangedPart();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // The copy brings the bars' black too, so the window's clip is lifted for it.
+    const std::optional<SDL_Rect> bars = display_->pictureClip();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, keptTexture_, nullptr, nullptr);
+    SDL_RenderSetClipRect(renderer_, bars ? &*bars : nullptr);
 }
 
 void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view) {
@@ -446,10 +497,16 @@ void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {
 void SdlRenderer::endFrame() {
     if (openCanvas_ != 0)
         endCanvas();
-    if (partial_) {
-        drawChangedPart();
-    } else {
-        issueFrame();
+    switch (kept_) {
+        case Kept::Nowhere:
+            issueFrame();
+            break;
+        case Kept::InWindow:
+            drawChangedPart();
+            break;
+        case Kept::InTexture:
+            drawThroughKeptTexture();
+            break;
     }
     settleClear(false);
     SDL_RenderPresent(renderer_);

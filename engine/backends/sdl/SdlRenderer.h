@@ -26,10 +26,13 @@ namespace lark {
 /// window, the last finished frame is drawn again into a design-sized target texture and
 /// read back, so a screenshot does not depend on the window size. Canvases are target
 /// textures of the window's size. A frame is cleared only when its first draw does not
-/// cover the window opaquely.
+/// cover the window opaquely. A window's picture is kept between frames (in the window's
+/// own pixels with the software renderer, else in a target texture copied to the window
+/// each frame), so a frame draws again only the areas where its draws differ.
 class SdlRenderer final : public Renderer {
   public:
-    explicit SdlRenderer(std::shared_ptr<SdlDisplay> display);
+    /// `pictureInTexture` keeps a window's picture in a texture even on the software renderer.
+    explicit SdlRenderer(std::shared_ptr<SdlDisplay> display, bool pictureInTexture = false);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -80,7 +83,8 @@ class SdlRenderer final : public Renderer {
     // Software only: decoded straight into a new texture's pixels; null on failure.
     SDL_Texture* decodeInPlace(const Image& image, bool* opaque);
     void issue(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
-    // Issues the frame's draws from the last one that covers the window opaquely.
+    // Issues the frame's draws from the last one that covers the window opaquely; with a
+    // clip, only those that reach into it.
     void issueFrame();
     // True when the quad overwrites every pixel of the window (decoding it to know).
     bool coversWindow(TextureId texture, const TexturedQuad& quad, const ViewTransform& view);
@@ -90,9 +94,13 @@ class SdlRenderer final : public Renderer {
     void copy(TextureId id, const Image& image, const TexturedQuad& quad, const RectCopy& copy);
     void fill(const TexturedQuad& quad, const SDL_FRect& rect);
     void copyCanvas(const Canvas& canvas, bool opaque);
-    // In a software window: issues the frame's draws clipped to what changed since the
-    // last frame (all of it after a resize or a lost picture).
+    // Issues the frame's draws clipped to each area that changed since the last frame, onto
+    // the kept picture (all of it after a resize or a lost picture).
     void drawChangedPart();
+    // True when the kept picture may not show the last frame any more.
+    bool pictureLost();
+    // With a GPU: draws the changed part into the kept texture and copies that to the window.
+    void drawThroughKeptTexture();
     // Clears the frame unless its first draw covers the window opaquely.
     void settleClear(bool coversOpaquely);
     void clearFrame();
@@ -103,8 +111,12 @@ class SdlRenderer final : public Renderer {
     SdlFonts fonts_;
     // Only a software renderer keeps scaled and turned copies ready.
     bool software_ = false;
-    // A software window keeps its pixels between frames: each frame draws only what changed.
-    bool partial_ = false;
+    // Where a window's picture is kept between frames, so each frame draws only what changed.
+    enum class Kept { Nowhere, InWindow, InTexture };
+    Kept kept_ = Kept::Nowhere;
+    SDL_Texture* keptTexture_ = nullptr;
+    int keptWidth_ = 0;
+    int keptHeight_ = 0;
     bool drawnOnce_ = false;
     bool canvasRedrawn_ = false;
     Size drawnAtSize_;
