@@ -19,6 +19,10 @@ configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
   "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all" -DLARKSPAN_WERROR=OFF
   -DLARKSPAN_BUILD_TESTS=ON -DLARKSPAN_BUILD_BENCH=OFF -DLARKSPAN_BUILD_HOST=OFF)
 [ -n "$compiler" ] && configure+=(-DCMAKE_CXX_COMPILER="$compiler")
-cmake -S "$source_dir" -B "$build_dir" "${configure[@]}" >/dev/null
-cmake --build "$build_dir" --target "${targets[@]}" -j"$jobs" >/dev/null
+# Tests that run after the build made it once say so: two of them configuring one folder at
+# the same moment would trip over each other's files.
+if [ "${LARKSPAN_ASAN_BUILT:-0}" != 1 ]; then
+  cmake -S "$source_dir" -B "$build_dir" "${configure[@]}" >/dev/null
+  cmake --build "$build_dir" --target "${targets[@]}" -j"$jobs" >/dev/null
+fi
 echo "$build_dir/app/larkspan"
