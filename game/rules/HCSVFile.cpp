@@ -19,15 +19,15 @@ void dropCarriageReturns(std::vector<std::string>& fields) {
 HCSVFile::HCSVFile(std::string separator, FileReader reader)
     : separator_(std::move(separator)), reader_(std::move(reader)) {}
 
-bool HCSVFile::openFile(std::string_view name) {
+bool HCSVFile::openFile(std::string_view name, const RowFilter& keep) {
     if (!reader_)
         return true;
     if (const std::optional<std::string> bytes = reader_(name))
-        appendText(*bytes);
+        appendText(*bytes, keep);
     return true;
 }
 
-void HCSVFile::appendText(std::string_view text) {
+void HCSVFile::appendText(std::string_view text, const RowFilter& keep) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
@@ -39,11 +39,13 @@ void HCSVFile::appendText(std::string_view text) {
         const std::string_view line =
             text.substr(start, end == std::string_view::npos ? end : end - start);
         std::vector<std::string> fields;
-        // Rows of a table are mostly as wide as the one before.
-        fields.reserve(rows_.empty() ? 0 : rows_.back().size());
-        split(fields, line);
-        if (line.find('\r') != std::string_view::npos)
-            dropCarriageReturns(fields);
+        if (!keep || keep(rowCount())) {
+            // Rows of a table are mostly as wide as the one before.
+            fields.reserve(rows_.empty() ? 0 : rows_.back().size());
+            split(fields, line);
+            if (line.find('\r') != std::string_view::npos)
+                dropCarriageReturns(fields);
+        }
         rows_.push_back(std::move(fields));
         if (end == std::string_view::npos)
             break;
