@@ -1,5 +1,6 @@
 #include "app/Backends.h"
 
+#include "app/GameOptions.h"
 #include "engine/backends/null/NullBackend.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
@@ -20,6 +21,7 @@ std::unique_ptr<lark::Backend> makeDesktopBackend(const lark::DesktopOptions& op
     sdl.title = "Larkspan Cube";
     // One name whichever program opens the window, the one the menu entry expects.
     sdl.windowClass = LARKSPAN_APP_ID;
+    sdl.fontsAhead = gameOpensOnText(options.appArguments);
     if (!options.headless) {
         sdl.iconPath = lark::FileUtils::getInstance().fullPathForFilename(lark::kWindowIconName);
         if (sdl.iconPath.empty())

@@ -15,3 +15,11 @@ std::vector<lark::AppOption> gameOptions() {
 std::string gameContentProblem(const std::vector<std::string>& appArguments) {
     return stageOptionProblem(appArguments);
 }
+
+bool gameOpensOnText(const std::vector<std::string>& appArguments) {
+    for (std::size_t i = 0; i + 1 < appArguments.size(); ++i) {
+        if (appArguments[i] == "--stage" && parseStageOption(appArguments[i + 1]))
+            return true;
+    }
+    return false;
+}

@@ -13,3 +13,7 @@ std::vector<lark::AppOption> gameOptions();
 /// What the game's content, read from the asset folder in use, lacks of what the game's
 /// options ask for (a stage past its zone's last); "" when it lacks nothing.
 std::string gameContentProblem(const std::vector<std::string>& appArguments);
+
+/// True when the game opens straight on a stage, whose first frame has labels in the
+/// system's fonts; the title shows the maker's logo first.
+bool gameOpensOnText(const std::vector<std::string>& appArguments);

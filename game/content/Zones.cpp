@@ -22,6 +22,6 @@ int readZonePageCount(int zone) {
     if (file == nullptr)
         return 0;
     HCSVFile table(",", readAssetFile);
-    table.openFile(file);
+    table.openFile(file, board::isPageCountRow);
     return board::countPages(table);
 }

@@ -2,35 +2,54 @@
 
 #include <utility>
 
+namespace {
+
+// A CR LF file leaves a carriage return in its last cell; the first one per cell is dropped
+// here so every later read is a plain lookup.
+void dropCarriageReturns(std::vector<std::string>& fields) {
+    for (std::string& field : fields) {
+        const std::size_t cr = field.find('\r');
+        if (cr != std::string::npos)
+            field.erase(cr, 1);
+    }
+}
+
+}  // namespace
+
 HCSVFile::HCSVFile(std::string separator, FileReader reader)
     : separator_(std::move(separator)), reader_(std::move(reader)) {}
 
-bool HCSVFile::openFile(std::string_view name) {
+bool HCSVFile::openFile(std::string_view name, const RowFilter& keep) {
     if (!reader_)
         return true;
     if (const std::optional<std::string> bytes = reader_(name))
-        appendText(*bytes);
+        appendText(*bytes, keep);
     return true;
 }
 
-void HCSVFile::appendText(std::string_view text) {
+void HCSVFile::appendText(std::string_view text, const RowFilter& keep) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
 
-    std::vector<std::string> lines;
-    StringSplit(text, lines, '\n');
-    for (const std::string& line : lines) {
+    // Line by line in place, as StringSplit would cut them: runs of line feeds give no rows.
+    std::size_t start = text.find_first_not_of('\n');
+    while (start != std::string_view::npos) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
         std::vector<std::string> fields;
-        split(fields, line);
-        // A CR LF file leaves a carriage return in its last cell; drop the first one per
-        // cell here so every later read is a plain lookup.
-        for (std::string& field : fields) {
-            const std::size_t cr = field.find('\r');
-            if (cr != std::string::npos)
-                field.erase(cr, 1);
+        if (!keep || keep(rowCount())) {
+            // Rows of a table are mostly as wide as the one before.
+            fields.reserve(rows_.empty() ? 0 : rows_.back().size());
+            split(fields, line);
+            if (line.find('\r') != std::string_view::npos)
+                dropCarriageReturns(fields);
         }
         rows_.push_back(std::move(fields));
+        if (end == std::string_view::npos)
+            break;
+        start = text.find_first_not_of('\n', end);
     }
 }
 
@@ -67,13 +86,12 @@ void HCSVFile::split(std::vector<std::string>& fields, std::string_view line) co
     std::size_t i = 0;
     std::size_t j = 0;
     do {
-        std::string field;
+        std::string& field = fields.emplace_back();
         if (i < line.size() && line[i] == '"') {
             j = advquoted(line, field, i + 1);
         } else {
             j = advplain(line, field, i);
         }
-        fields.push_back(std::move(field));
         i = j + 1;
     } while (j < line.size());
 }
@@ -105,9 +123,11 @@ std::size_t HCSVFile::advquoted(std::string_view line, std::string& field,
 std::size_t HCSVFile::advplain(std::string_view line, std::string& field, std::size_t start) const {
     if (start > line.size())
         start = line.size();
-    std::size_t j = start;
-    while (j < line.size() && !isSeparator(line[j]))
-        ++j;
+    // One search for the field's end, not one per character.
+    std::size_t j = separator_.size() == 1 ? line.find(separator_.front(), start)
+                                           : line.find_first_of(separator_, start);
+    if (j == std::string_view::npos)
+        j = line.size();
     field.assign(line.substr(start, j - start));
     return j;
 }

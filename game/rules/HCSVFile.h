@@ -16,16 +16,20 @@ class HCSVFile {
     /// asset folder, a tool from wherever it likes.
     using FileReader = std::function<std::optional<std::string>(std::string_view name)>;
 
+    /// Which rows, by their number in the table, to keep the cells of; the others are read
+    /// as rows with no cells. Empty keeps every row.
+    using RowFilter = std::function<bool(int row)>;
+
     /// An empty table; any one character of separator ends a field. `openFile` reads
     /// through `reader`; without one every file counts as unreadable.
     explicit HCSVFile(std::string separator = ",", FileReader reader = {});
 
     /// Appends the rows of a named file. A missing or unreadable file adds nothing (the
     /// reader says why); the answer is always true.
-    bool openFile(std::string_view name);
+    bool openFile(std::string_view name, const RowFilter& keep = {});
 
     /// Appends the rows of text already in memory, read by the same rules as a file.
-    void appendText(std::string_view text);
+    void appendText(std::string_view text, const RowFilter& keep = {});
 
     /// The cell at (row, col); "" outside the table. Stays valid while the table lives.
     const char* getData(int row, int col) const;

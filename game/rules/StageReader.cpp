@@ -197,6 +197,13 @@ int countPages(const HCSVFile& table) {
     return kMaxPages;
 }
 
+bool isPageCountRow(int row) {
+    const long long pageRows = static_cast<long long>(kStageBlockRows) * kStagesPerPage;
+    const long long fromFirstPage = row - stageHeaderRow(kStagesPerPage);
+    return fromFirstPage >= 0 && fromFirstPage % pageRows == 0 &&
+           fromFirstPage / pageRows < kMaxPages;
+}
+
 bool isWonAtStart(const Stage& stage) {
     return Play(stage).covered();
 }

@@ -98,6 +98,9 @@ std::vector<int> underscorePieces(const std::string& text);
 
 /// Complete 20-stage pages, counted as the zone screen counts them, at most kMaxPages.
 int countPages(const HCSVFile& table);
+/// True for the rows countPages reads (each page's last header): a table read for its page
+/// count alone needs no others.
+bool isPageCountRow(int row);
 
 /// True when every logicMap target is covered with the pieces at their start cells.
 bool isWonAtStart(const Stage& stage);

@@ -33,6 +33,9 @@ struct SdlBackendOptions {
     /// Keep a window's picture between frames in a texture, as with a GPU, even when SDL's
     /// software renderer draws it: tests with no GPU draw the way a GPU window does.
     bool pictureInTexture = false;
+    /// Look up the system's fonts on a worker thread from the moment the display is open,
+    /// for a first frame with text; otherwise at the first text that needs them.
+    bool fontsAhead = false;
 };
 
 /// Opens the backend, or returns null and says why in `error`; `noDisplay` (when given)

@@ -29,7 +29,7 @@ SDL_Surface* inArgb(SDL_Surface* surface) {
 
 }  // namespace
 
-SdlFonts::SdlFonts() : ready_(TTF_Init() == 0), emoji_(std::make_unique<EmojiFont>()) {}
+SdlFonts::SdlFonts() : ready_(TTF_Init() == 0) {}
 
 SdlFonts::SdlFonts(std::string emojiFile)
     : ready_(TTF_Init() == 0), emoji_(std::make_unique<EmojiFont>(std::move(emojiFile))) {}
@@ -44,10 +44,24 @@ SdlFonts::~SdlFonts() {
         TTF_Quit();
 }
 
+void SdlFonts::lookUpWith(std::shared_ptr<FontLookup> lookup) {
+    lookup_ = std::move(lookup);
+}
+
+FontLookup& SdlFonts::lookup() {
+    if (!lookup_)
+        lookup_ = std::make_shared<FontLookup>();
+    return *lookup_;
+}
+
 const SystemFonts& SdlFonts::systemFonts() {
-    if (!systemFonts_)
-        systemFonts_ = std::make_unique<SystemFonts>();
-    return *systemFonts_;
+    return lookup().systemFonts();
+}
+
+EmojiFont& SdlFonts::emoji() {
+    if (!emoji_)
+        emoji_ = std::make_unique<EmojiFont>(lookup().emojiFile());
+    return *emoji_;
 }
 
 FontFace SdlFonts::systemFaceFor(const std::string& text) {
@@ -57,20 +71,20 @@ FontFace SdlFonts::systemFaceFor(const std::string& text) {
         return face;
     // What the emoji font draws need not be in the label's font: the face is chosen for the
     // rest (the emoji font's digits and spaces still count).
-    std::erase_if(codePoints, [this](char32_t c) { return c > 0xFF && emoji_->has(c); });
+    std::erase_if(codePoints, [this](char32_t c) { return c > 0xFF && emoji().has(c); });
     return systemFonts().faceFor(codePoints);
 }
 
 std::vector<TextRun> SdlFonts::runsOf(TTF_Font* font, std::string_view line) {
     return splitRuns(
         line, [font](char32_t c) { return TTF_GlyphIsProvided32(font, c) != 0; },
-        [this](char32_t c) { return emoji_->has(c); }, emoji_->shapes());
+        [this](char32_t c) { return emoji().has(c); }, emoji().shapes());
 }
 
 int SdlFonts::lineWidth(TTF_Font* font, std::string_view line) {
     int width = 0;
     for (const TextRun& run : runsOf(font, line))
-        width += run.emoji ? emoji_->width(run.text, font) : fontWidth(font, run.text);
+        width += run.emoji ? emoji().width(run.text, font) : fontWidth(font, run.text);
     return width;
 }
 
@@ -89,10 +103,10 @@ SDL_Surface* SdlFonts::renderLine(TTF_Font* font, const std::string& line, SDL_C
             break;
         SDL_Surface* part =
             run.emoji
-                ? emoji_->render(run.text, font)
+                ? emoji().render(run.text, font)
                 : (run.text.empty() ? nullptr
                                     : inArgb(TTF_RenderUTF8_Blended(font, run.text.c_str(), ink)));
-        const int width = run.emoji ? emoji_->width(run.text, font) : fontWidth(font, run.text);
+        const int width = run.emoji ? emoji().width(run.text, font) : fontWidth(font, run.text);
         if (part) {
             SDL_Rect at{left, 0, part->w, part->h};
             SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);

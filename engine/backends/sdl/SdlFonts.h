@@ -14,6 +14,7 @@
 
 #include "engine/backends/Backend.h"
 #include "engine/backends/sdl/EmojiFont.h"
+#include "engine/backends/sdl/FontLookup.h"
 #include "engine/backends/sdl/SystemFonts.h"
 #include "engine/backends/sdl/TextRuns.h"
 #include "engine/math/Color.h"
@@ -40,8 +41,11 @@ class SdlFonts {
                        const TextLayout& layout);
     /// The face an empty font file resolves to for this text.
     FontFace systemFaceFor(const std::string& text);
-    /// The system font list (opened on first use).
+    /// The system font list, looked up at first need unless a lookup was handed over.
     const SystemFonts& systemFonts();
+    /// Takes the system's fonts (and emoji font, unless a file was given) from a lookup
+    /// started ahead; before the first text.
+    void lookUpWith(std::shared_ptr<FontLookup> lookup);
 
   private:
     /// A text's font and its lines with their widths, laid out once for measuring and
@@ -61,10 +65,14 @@ class SdlFonts {
     int lineWidth(TTF_Font* font, std::string_view line);
     SDL_Surface* renderLine(TTF_Font* font, const std::string& line, SDL_Color ink);
     std::vector<TextRun> runsOf(TTF_Font* font, std::string_view line);
+    /// The emoji font, the system's made when first asked for.
+    EmojiFont& emoji();
 
+    FontLookup& lookup();
+
+    std::shared_ptr<FontLookup> lookup_;
     bool ready_ = false;
     std::unique_ptr<EmojiFont> emoji_;
-    std::unique_ptr<SystemFonts> systemFonts_;
     std::map<std::pair<FontFace, int>, TTF_Font*> fonts_;
 };
 

@@ -96,6 +96,14 @@ TEST(HCSVFile, CellPointersSurviveASecondFile) {
     EXPECT_EQ(table.rowCount(), 1001);
 }
 
+TEST(HCSVFile, RowsLeftOutByTheFilterHaveNoCells) {
+    HCSVFile table(",");
+    table.appendText("a,b\n\nc,d\ne\n", [](int row) { return row == 1; });
+    // Numbered as in the whole table, across a second text too.
+    table.appendText("f,g\nh\n", [](int row) { return row == 4; });
+    EXPECT_EQ(readAll(table), (Rows{{}, {"c", "d"}, {}, {}, {"h"}}));
+}
+
 TEST(HCSVFile, StringSplitSkipsRunsOfDelimiters) {
     std::vector<std::string> pieces;
     HCSVFile::StringSplit("__12__35_", pieces, '_');

@@ -156,6 +156,36 @@ TEST(StageReader, PageCountReadsTheTwentiethHeaderAsText) {
     EXPECT_EQ(board::countPages(empty), 0);
 }
 
+// A table read for its page count alone keeps only the rows the count reads.
+TEST(StageReader, PageCountRowsAloneCountAsTheWholeTable) {
+    using testing_stage::zoneOfEmptyStages;
+    const std::pair<const char*, std::string> zones[] = {
+        {"none", ""},
+        {"one short", zoneOfEmptyStages(19)},
+        {"one", zoneOfEmptyStages(20)},
+        {"three and a bit", zoneOfEmptyStages(67)},
+        {"all", zoneOfEmptyStages(500)},
+        {"more than all", zoneOfEmptyStages(560)},
+        {"junk header", zoneOfEmptyStages(39) + StageText("junk").text()},
+        {"sentinel header", zoneOfEmptyStages(39) + StageText("99999").text()},
+        {"empty header", zoneOfEmptyStages(19) + StageText(",x").text()},
+        {"CR LF", zoneOfEmptyStages(40) + StageText("41").text("\r\n")},
+        {"blank lines", "\n\n" + zoneOfEmptyStages(20) + "\n\n" + zoneOfEmptyStages(20)},
+    };
+    for (const auto& [name, text] : zones) {
+        HCSVFile whole(",");
+        whole.appendText(text);
+        HCSVFile counted(",");
+        counted.appendText(text, board::isPageCountRow);
+        EXPECT_EQ(counted.rowCount(), whole.rowCount()) << name;
+        EXPECT_EQ(board::countPages(counted), board::countPages(whole)) << name;
+    }
+    int kept = 0;
+    for (int row = 0; row < 300 * board::kStageBlockRows * board::kStagesPerPage; ++row)
+        kept += board::isPageCountRow(row) ? 1 : 0;
+    EXPECT_EQ(kept, board::kMaxPages);
+}
+
 TEST(StageReader, WonAtStartWhenNoTargets) {
     EXPECT_TRUE(board::isWonAtStart(read(StageText("1").logic(0, 0, "1").text(), 1)));
     EXPECT_FALSE(
