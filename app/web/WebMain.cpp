@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     auto arguments = options.appArguments;
     // The runner lives as long as the page: the browser calls back into it every frame
     // after main has returned.
-    auto* runner = std::make_unique<lark::DesktopRunner>(std::move(options), std::move(backend))
-                       .release();
+    auto* runner =
+        std::make_unique<lark::DesktopRunner>(std::move(options), std::move(backend)).release();
     if (const int code = runner->prepare(); code != 0)
         return code;
     larkspan_app_init();
