@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,7 +39,12 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The page's own option: frame N shows what a headless run's frame N shows (the tests
+    // hold the page's pictures to the native program's).
+    const auto virtualTime = std::remove(args.begin(), args.end(), std::string("--virtual-time"));
+    const bool withVirtualTime = virtualTime != args.end();
+    args.erase(virtualTime, args.end());
     lark::DesktopOptions options;
     std::string error;
     const auto appOptions = gameOptions();
@@ -65,6 +71,8 @@ int main(int argc, char** argv) {
     // after main has returned.
     auto* runner =
         std::make_unique<lark::DesktopRunner>(std::move(options), std::move(backend)).release();
+    if (withVirtualTime)
+        runner->useVirtualTime();
     if (const int code = runner->prepare(); code != 0)
         return code;
     larkspan_app_init();

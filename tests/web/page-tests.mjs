@@ -192,7 +192,7 @@ const cases = {
       ['zh-CN', 'zh_CN.UTF-8']]) {
       const {page, problems} = await openPage(browser, {language});
       // The same frame as the native run: the game stops after it, the canvas keeps it.
-      await page.goto(address + `?frames=${frameCount}&events=/events.jsonl`);
+      await page.goto(address + `?frames=${frameCount}&virtual-time&events=/events.jsonl`);
       await waitFor(page, 'the frame limit', () => page.evaluate(() =>
         Module.larkspan.stats.endedAt > 0));
       const shot = await page.screenshot({clip: {x: 0, y: 0, ...design}});
