@@ -137,7 +137,7 @@ void DesktopRunner::frame() {
         director->handleInput(event);
     if (options_.headless) {
         virtualClock_.advance(director->getAnimationInterval());
-    } else if (!backend_->window->pacedByDisplay() || !lastFramePresented_) {
+    } else if (!pacedByCaller_ && (!backend_->window->pacedByDisplay() || !lastFramePresented_)) {
         // Sleep to the next frame boundary instead of spinning; a frame that presented
         // nothing was not held back by the display either.
         const double now = SteadyClock().now();
@@ -282,23 +282,37 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
 }
 
 int DesktopRunner::run(Application& app) {
+    start(app);
+    if (!script_ || !options_.headless) {
+        while (step()) {
+        }
+    }
+    return finish();
+}
+
+void DesktopRunner::start(Application& app) {
     app_ = &app;
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
-    auto* director = Director::getInstance();
     if (script_) {
         for (const ScriptCommand& command : script_->commands) {
             if (!runCommand(command))
                 break;
         }
     }
+}
+
+bool DesktopRunner::step() {
     // Without a script a headless run lasts its frame limit (one frame by default); a window
     // runs until it is closed or the limit is reached.
     const long limit = options_.headless && !script_ && options_.frames < 0 ? 1 : options_.frames;
-    if (!script_ || !options_.headless) {
-        while (!director->isEnded() && (limit < 0 || framesRun_ < limit))
-            frame();
-    }
+    if (Director::getInstance()->isEnded() || (limit >= 0 && framesRun_ >= limit))
+        return false;
+    frame();
+    return true;
+}
+
+int DesktopRunner::finish() {
     if (!options_.screenshotPath.empty() &&
         !backend_->renderer->saveScreenshot(options_.screenshotPath)) {
         std::fprintf(stderr, "larkspan: cannot write the screenshot %s\n",

@@ -1,0 +1,140 @@
+// The page around the game (larkspan.js): fetches the pictures the title needs before the
+// game starts and the rest behind it, passes the address's options to the program, starts
+// the sound with the first touch and keeps the browser's Back button from leaving the game.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('canvas');
+  const status = document.getElementById('status');
+  // What the tests and the README's figures read.
+  const stats = {
+    bytesBeforeStart: 0, bytesAll: 0, filesBeforeStart: 0, filesAll: 0,
+    startedAt: 0, firstFrameAt: 0, allAssetsAt: 0,
+  };
+  const fetched = new Map();  // asset path -> promise of its bytes landing in /assets
+  let assetList = null;
+
+  function say(text) {
+    status.textContent = text;
+    status.style.display = text ? 'block' : 'none';
+  }
+
+  // ?stage=1:5&lang → --stage 1:5 --lang: the page's address carries the program's options.
+  function argumentsFromAddress() {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(location.search)) {
+      args.push('--' + name);
+      if (value !== '') args.push(value);
+    }
+    return args;
+  }
+
+  function fetchAsset(file) {
+    if (fetched.has(file.path)) return fetched.get(file.path);
+    const landed = fetch('assets/' + file.path).then((response) => {
+      if (!response.ok) throw new Error('assets/' + file.path + ': ' + response.status);
+      return response.arrayBuffer();
+    }).then((buffer) => {
+      const path = '/assets/' + file.path;
+      Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      Module.FS.writeFile(path, new Uint8Array(buffer));
+      stats.bytesAll += buffer.byteLength;
+      stats.filesAll += 1;
+    });
+    fetched.set(file.path, landed);
+    return landed;
+  }
+
+  // A few at a time, in the list's order, so what a player meets first comes first.
+  function fetchInOrder(files, atOnce) {
+    let next = 0;
+    const worker = () => next < files.length ? fetchAsset(files[next++]).then(worker) : null;
+    return Promise.all(Array.from({length: atOnce}, worker));
+  }
+
+  function fetchTitleAssets() {
+    Module.addRunDependency('title-assets');
+    fetch('asset-list.json').then((r) => r.json()).then((list) => {
+      assetList = list;
+      const first = list.files.filter((f) => f.group === list.groups[0]);
+      return fetchInOrder(first, 8);
+    }).then(() => {
+      stats.bytesBeforeStart = stats.bytesAll;
+      stats.filesBeforeStart = stats.filesAll;
+      Module.removeRunDependency('title-assets');
+    }).catch((error) => {
+      say('The game could not be loaded: ' + error.message);
+      console.error(error);
+    });
+  }
+
+  function fetchTheRest() {
+    fetchInOrder(assetList.files, 4).then(() => {
+      stats.allAssetsAt = performance.now();
+    }).catch((error) => console.error(error));
+  }
+
+  function afterFirstFrame() {
+    stats.firstFrameAt = performance.now();
+    say('');
+    fetchTheRest();
+  }
+
+  // The browser lets sound start only from a touch, a click or a key.
+  function resumeSound() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }
+
+  // The game's Back is Escape; the browser's Back button lands on a page of our own
+  // (an entry pushed over the game's) and becomes the game's Back instead of leaving.
+  let trapped = false;
+  function armBackTrap() {
+    if (trapped) return;
+    history.pushState({larkspan: 'back'}, '');
+    trapped = true;
+  }
+  function sendBack() {
+    for (const type of ['keydown', 'keyup']) {
+      const event = new KeyboardEvent(type, {key: 'Escape', code: 'Escape', bubbles: true});
+      // SDL reads the legacy key code, which a made event cannot set in its options.
+      Object.defineProperty(event, 'keyCode', {get: () => 27});
+      Object.defineProperty(event, 'which', {get: () => 27});
+      window.dispatchEvent(event);
+    }
+  }
+  window.addEventListener('popstate', () => {
+    trapped = false;
+    sendBack();
+    armBackTrap();
+  });
+
+  for (const type of ['pointerdown', 'keydown', 'touchend']) {
+    window.addEventListener(type, (event) => {
+      resumeSound();
+      if (event.isTrusted) armBackTrap();
+    }, {capture: true});
+  }
+  // The right button is the game's, not the browser's menu.
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  window.Module = {
+    canvas: canvas,
+    arguments: argumentsFromAddress(),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    preRun: [() => {
+      Module.FS.mkdirTree('/assets');
+      Module.FS.mkdirTree('/data');
+      fetchTitleAssets();
+    }],
+    postRun: [() => {
+      stats.startedAt = performance.now();
+      requestAnimationFrame(() => requestAnimationFrame(afterFirstFrame));
+    }],
+    onAbort: (what) => say('The game stopped: ' + what),
+    onGameEnded: () => say('The game has ended. Reload the page to play again.'),
+    larkspan: {stats: stats, fetched: fetched},
+  };
+  armBackTrap();
+})();
