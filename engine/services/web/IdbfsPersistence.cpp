@@ -12,14 +12,14 @@
 EM_JS(int, larkspan_record_refusal, (char* out, int size), {
     var record = Module['larkspanRecord'];
     var why = record ? record.refusal : 'the page has no record script';
-    stringToUTF8(why || '', out, size);
+    stringToUTF8(why || "", out, size);
     return why ? 1 : 0;
 });
 
 EM_JS(void, larkspan_record_sync, (void* persistence), {
     Module['larkspanRecord'].sync(function(error) {
         var top = stackSave();
-        _larkspan_record_synced(persistence, allocateUTF8OnStack(error ? String(error) : ''));
+        _larkspan_record_synced(persistence, allocateUTF8OnStack(error ? String(error) : ""));
         stackRestore(top);
     });
 });
