@@ -18,6 +18,7 @@
 #include "engine/services/EventLog.h"
 #include "engine/services/FileUtils.h"
 #include "platform/GameStart.h"
+#include "platform/web/WebHost.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
         std::make_unique<lark::DesktopRunner>(std::move(options), std::move(backend)).release();
     if (withVirtualTime)
         runner->useVirtualTime();
+    // Host calls and the record reach the page before anything opens the store.
+    bindWebHost();
     if (const int code = runner->prepare(); code != 0)
         return code;
     larkspan_app_init();

@@ -202,7 +202,7 @@ const cases = {
       console.log(`${language}: ${(compared.over * 100).toFixed(2)} % of pixels off by more ` +
         `than 32, mean difference ${compared.mean?.toFixed(2)}`);
       check(!compared.sizes, `${language}: sizes differ ${compared.sizes}`);
-      check(compared.over < 0.03 && compared.mean < 4,
+      check(compared.over < 0.015 && compared.mean < 1.5,
         `${language}: the title differs from the native program's`);
       check(problems.length === 0, `${language}: console problems: ` + problems.join(' | '));
       await page.close();
