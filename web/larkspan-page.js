@@ -126,11 +126,12 @@
     arguments: argumentsFromAddress(),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    preRun: [() => {
+    // The folders exist before any preRun (Emscripten runs those last added first).
+    preInit: [() => {
       Module.FS.mkdirTree('/assets');
       Module.FS.mkdirTree('/data');
-      fetchTitleAssets();
     }],
+    preRun: [fetchTitleAssets],
     postRun: [() => {
       stats.startedAt = performance.now();
       requestAnimationFrame(() => requestAnimationFrame(afterFirstFrame));

@@ -44,9 +44,11 @@ async function launch(extraArgs = []) {
 }
 
 // A page that keeps every console message, page error and failed request.
+// Each page in a browser context of its own: a new player's, with an empty record.
 async function openPage(browser, {width = design.width, height = design.height, ratio = 1,
   language = 'en-US'} = {}) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   const problems = [];
   // Errors fail a case; warnings (the browser's notes on SDL's sound among them) are shown.
   page.on('console', (m) => {
