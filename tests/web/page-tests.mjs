@@ -5,6 +5,7 @@
 //   title      the title in each language matches the native program's picture of the same
 //              frame, pixel by pixel within a small difference
 //   stage      stage 1:1 is cleared by the stage bot's moves sent as real pointer events
+//   record     a cleared stage survives a reload (the record on IndexedDB)
 //   back       the browser's Back button is the game's Back and never leaves the page
 //   window     the canvas fills the window with bars at any size and pixel ratio
 // Exit code 0 when the case holds; what failed is printed.
@@ -150,6 +151,47 @@ function nativeShot(frameCount, locale) {
   return bytes;
 }
 
+// Stage 1:1 from a new player's start, cleared by the stage bot's moves (its script,
+// written by the native bot_script) sent as real mouse events on the canvas.
+async function clearFirstStage(page, address) {
+  const script = path.join(os.tmpdir(), `larkspan-bot-${process.pid}.txt`);
+  execFileSync(path.join(nativeBuild, 'tests/game/play/bot_script'),
+    ['1', '1', '1', script, 'stay']);
+  const lines = fs.readFileSync(script, 'utf8').split('\n').filter((l) => l && l[0] !== '#');
+  fs.rmSync(script);
+  await page.goto(address + '?stage=1:1&events=/events.jsonl');
+  await waitFor(page, 'the stage', sceneShown(page, 'GameScene'));
+  // A new player's first stage opens with the training picture; Back closes it.
+  await frames(page, 30);
+  await page.keyboard.press('Escape');
+  await frames(page, 10);
+  const view = {width: design.width, height: design.height};
+  for (const line of lines) {
+    const [command, a, b] = line.split(' ');
+    if (command === 'frames') {
+      await frames(page, Number(a));
+      continue;
+    }
+    const at = toPage(view, Number(a), Number(b));
+    if (command === 'down') {
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+    } else if (command === 'move') {
+      await page.mouse.move(at.x, at.y);
+    } else if (command === 'up') {
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.up();
+    }
+    await frames(page, 1);
+  }
+  await frames(page, 30);
+}
+
+// As the native program shows a cleared stage: its line, its sound, the next stage open.
+const stageCleared = (log) => log.some((e) => e.type === 'log' && e.text === '過關囉') &&
+  log.some((e) => e.type === 'effect' && e.file === 'sound/ResultLayer.wav') &&
+  log.some((e) => e.type === 'store' && e.key === 'iUserStageZone1' && e.value === 2);
+
 const cases = {
   async loads(browser, address) {
     const {page, problems} = await openPage(browser);
@@ -213,43 +255,33 @@ const cases = {
 
   async stage(browser, address) {
     const {page, problems} = await openPage(browser);
-    const script = path.join(os.tmpdir(), `larkspan-bot-${process.pid}.txt`);
-    execFileSync(path.join(nativeBuild, 'tests/game/play/bot_script'),
-      ['1', '1', '1', script, 'stay']);
-    const lines = fs.readFileSync(script, 'utf8').split('\n').filter((l) => l && l[0] !== '#');
-    fs.rmSync(script);
-    await page.goto(address + '?stage=1:1&events=/events.jsonl');
-    await waitFor(page, 'the stage', sceneShown(page, 'GameScene'));
-    // A new player's first stage opens with the training picture; Back closes it.
-    await frames(page, 30);
-    await page.keyboard.press('Escape');
-    await frames(page, 10);
-    const view = {width: design.width, height: design.height};
-    for (const line of lines) {
-      const [command, a, b] = line.split(' ');
-      if (command === 'frames') {
-        await frames(page, Number(a));
-        continue;
-      }
-      const at = toPage(view, Number(a), Number(b));
-      if (command === 'down') {
-        await page.mouse.move(at.x, at.y);
-        await page.mouse.down();
-      } else if (command === 'move') {
-        await page.mouse.move(at.x, at.y);
-      } else if (command === 'up') {
-        await page.mouse.move(at.x, at.y);
-        await page.mouse.up();
-      }
-      await frames(page, 1);
-    }
-    await frames(page, 30);
+    await clearFirstStage(page, address);
     const log = await events(page);
-    // As the native program shows a cleared stage: its line, its sound, the next stage open.
-    const cleared = log.some((e) => e.type === 'log' && e.text === '過關囉') &&
-      log.some((e) => e.type === 'effect' && e.file === 'sound/ResultLayer.wav') &&
-      log.some((e) => e.type === 'store' && e.key === 'iUserStageZone1' && e.value === 2);
-    if (!check(cleared, 'the stage was cleared')) console.log(JSON.stringify(log.slice(-30)));
+    if (!check(stageCleared(log), 'the stage was cleared'))
+      console.log(JSON.stringify(log.slice(-30)));
+    check(problems.length === 0, 'console problems: ' + problems.join(' | '));
+  },
+
+  async record(browser, address) {
+    const {page, problems} = await openPage(browser);
+    await clearFirstStage(page, address);
+    check(stageCleared(await events(page)), 'the stage was cleared');
+    // Saved only once the browser has the sync; the page is reloaded after that.
+    await waitFor(page, 'the record kept', () => page.evaluate(() =>
+      Module.larkspanRecord.stats.syncs > 0));
+    await new Promise((r) => setTimeout(r, 500));
+    await page.reload();
+    await waitFor(page, 'the stage again', sceneShown(page, 'GameScene'));
+    await frames(page, 30);
+    const stored = await page.evaluate(() => {
+      const FS = Module.FS;
+      return FS.readdir('/data').filter((n) => n !== '.' && n !== '..')
+        .map((name) => new TextDecoder('latin1').decode(FS.readFile('/data/' + name))).join('');
+    });
+    check(stored.includes('iUserStageZone1'), 'the cleared stage is in the reloaded record');
+    const again = await events(page);
+    check(!again.some((e) => e.type === 'storing' && e.key === 'isTrainingAlready'),
+      'the training picture, offered before the reload, is not offered again');
     check(problems.length === 0, 'console problems: ' + problems.join(' | '));
   },
 
