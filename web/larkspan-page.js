@@ -9,7 +9,8 @@
   // What the tests and the README's figures read.
   const stats = {
     bytesBeforeStart: 0, bytesAll: 0, filesBeforeStart: 0, filesAll: 0,
-    startedAt: 0, firstFrameAt: 0, allAssetsAt: 0, endedAt: 0,
+    startedAt: 0, firstFrameAt: 0, allAssetsAt: 0, endedAt: 0, pressesHeld: 0,
+    fetchLog: [],  // each asset's path and when its fetch began
   };
   const fetched = new Map();  // asset path -> promise of its bytes landing in /assets
   let assetList = null;
@@ -29,8 +30,32 @@
     return args;
   }
 
+  // Files still to come per group; a group is in once its count is 0.
+  const missing = new Map();
+  let screen = '';
+
+  function groupsIn(groups) {
+    return groups.every((g) => !missing.get(g));
+  }
+
+  // A touch, click or key on a screen waits for the pictures of the screens it leads to:
+  // the press is held back (the page says it is loading) until they are in.
+  function heldBack() {
+    const wanted = assetList && assetList.before && assetList.before[screen];
+    return Boolean(wanted) && !groupsIn(wanted);
+  }
+  function holdPress(event) {
+    // Back (the page's own, or Escape) leads to a screen already shown.
+    if (!event.isTrusted || event.key === 'Escape' || !heldBack()) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    stats.pressesHeld += 1;
+    say('Loading…');
+  }
+
   function fetchAsset(file) {
     if (fetched.has(file.path)) return fetched.get(file.path);
+    stats.fetchLog.push({path: file.path, at: performance.now()});
     const landed = fetch('assets/' + file.path).then((response) => {
       if (!response.ok) throw new Error('assets/' + file.path + ': ' + response.status);
       return response.arrayBuffer();
@@ -40,6 +65,8 @@
       Module.FS.writeFile(path, new Uint8Array(buffer));
       stats.bytesAll += buffer.byteLength;
       stats.filesAll += 1;
+      missing.set(file.group, missing.get(file.group) - 1);
+      if (!missing.get(file.group) && !heldBack() && stats.firstFrameAt) say('');
     });
     fetched.set(file.path, landed);
     return landed;
@@ -56,6 +83,7 @@
     Module.addRunDependency('title-assets');
     fetch('asset-list.json').then((r) => r.json()).then((list) => {
       assetList = list;
+      for (const f of list.files) missing.set(f.group, (missing.get(f.group) || 0) + 1);
       // A start straight in a stage (?stage=Z:S) needs the stages and the board first.
       const upTo = new URLSearchParams(location.search).has('stage') ? 'play' : list.groups[0];
       const groups = list.groups.slice(0, list.groups.indexOf(upTo) + 1);
@@ -112,6 +140,9 @@
     armBackTrap();
   });
 
+  for (const type of ['pointerdown', 'mousedown', 'touchstart', 'keydown']) {
+    window.addEventListener(type, holdPress, {capture: true});
+  }
   for (const type of ['pointerdown', 'keydown', 'touchend']) {
     window.addEventListener(type, (event) => {
       resumeSound();
@@ -137,6 +168,9 @@
       requestAnimationFrame(() => requestAnimationFrame(afterFirstFrame));
     }],
     onAbort: (what) => say('The game stopped: ' + what),
+    onScreen: (name) => {
+      screen = name;
+    },
     onGameEnded: () => {
       stats.endedAt = performance.now();
       // A run asked to stop after some frames keeps its last frame in sight, unmarked.

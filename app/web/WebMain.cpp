@@ -5,6 +5,9 @@
 
 #include <emscripten.h>
 
+// EM_ASM's JavaScript names its arguments $0, $1, ...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -14,6 +17,8 @@
 #include "app/GameOptions.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/glue/Desktop.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/FileUtils.h"
@@ -25,8 +30,35 @@ namespace {
 constexpr const char* kAssetDir = "/assets";
 constexpr const char* kDataDir = "/data";
 
-void frameFromBrowser(void* runner) {
-    if (!static_cast<lark::DesktopRunner*>(runner)->step()) {
+// The screen shown, named as the event log names it: the page lets a touch on a screen
+// through only once the pictures of the screens it leads to have arrived.
+std::string screenName() {
+    const lark::Scene* scene = lark::Director::getInstance()->getRunningScene();
+    if (scene == nullptr)
+        return {};
+    const auto& children = scene->getChildren();
+    return children.empty() ? scene->getClassName() : children.back()->getClassName();
+}
+
+/// What the browser's frames run: the game, and the screen last told to the page.
+struct PageLoop {
+    lark::DesktopRunner* runner = nullptr;
+    std::string screen;
+};
+
+void frameFromBrowser(void* loop) {
+    auto& page = *static_cast<PageLoop*>(loop);
+    const bool going = page.runner->step();
+    if (std::string name = screenName(); name != page.screen) {
+        page.screen = std::move(name);
+        EM_ASM(
+            {
+                if (Module.onScreen)
+                    Module.onScreen(UTF8ToString($0));
+            },
+            page.screen.c_str());
+    }
+    if (!going) {
         emscripten_cancel_main_loop();
         EM_ASM(if (Module.onGameEnded) Module.onGameEnded(););
     }
@@ -68,8 +100,8 @@ int main(int argc, char** argv) {
     if (!backend)
         return fail(error);
     auto arguments = options.appArguments;
-    // The runner lives as long as the page: the browser calls back into it every frame
-    // after main has returned.
+    // The runner and the loop live as long as the page: the browser calls back into them
+    // every frame after main has returned.
     auto* runner =
         std::make_unique<lark::DesktopRunner>(std::move(options), std::move(backend)).release();
     if (withVirtualTime)
@@ -83,6 +115,7 @@ int main(int argc, char** argv) {
     app->setArguments(std::move(arguments));
     runner->setPacedByCaller(true);
     runner->start(*app);
-    emscripten_set_main_loop_arg(frameFromBrowser, runner, 0, 1);
+    auto* loop = std::make_unique<PageLoop>(PageLoop{runner, {}}).release();
+    emscripten_set_main_loop_arg(frameFromBrowser, loop, 0, 1);
     return 0;
 }

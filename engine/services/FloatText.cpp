@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace lark {
@@ -22,18 +21,20 @@ constexpr bool kLibraryHasFloats = false;
 
 template <typename Value>
 std::from_chars_result libraryFrom(const char* begin, const char* end, Value& value) {
-    if constexpr (kLibraryHasFloats)
+    if constexpr (kLibraryHasFloats) {
         return std::from_chars(begin, end, value);
-    else
+    } else {
         return floatFromCharsPortable(begin, end, value);
+    }
 }
 
 template <typename Value>
 std::to_chars_result libraryTo(char* begin, char* end, Value value) {
-    if constexpr (kLibraryHasFloats)
+    if constexpr (kLibraryHasFloats) {
         return std::to_chars(begin, end, value);
-    else
+    } else {
         return floatToCharsPortable(begin, end, value);
+    }
 }
 
 // The fewest significant digits that read back as the same positive float, written fixed or
@@ -57,8 +58,8 @@ std::string shortestText(float value) {
     } else if (count <= exponent + 1) {
         fixed = digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
     } else {
-        fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                digits.substr(static_cast<std::size_t>(exponent + 1));
+        const std::size_t point = static_cast<std::size_t>(exponent) + 1;
+        fixed = digits.substr(0, point) + "." + digits.substr(point);
     }
     return fixed.size() <= scientific.size() ? fixed : scientific;
 }
@@ -111,8 +112,9 @@ std::to_chars_result floatToCharsPortable(char* begin, char* end, float value) {
     }
     if (static_cast<std::ptrdiff_t>(text.size()) > end - begin)
         return {end, std::errc::value_too_large};
-    std::memcpy(begin, text.data(), text.size());
-    return {begin + text.size(), std::errc()};
+    // A character range, as to_chars gives: no terminating zero.
+    char* const stop = std::copy(text.begin(), text.end(), begin);
+    return {stop, std::errc()};
 }
 
 }  // namespace lark

@@ -6,6 +6,7 @@
 //              frame, pixel by pixel within a small difference
 //   stage      stage 1:1 is cleared by the stage bot's moves sent as real pointer events
 //   record     a cleared stage survives a reload (the record on IndexedDB)
+//   held       a press on a screen waits for the pictures of the screens it leads to
 //   back       the browser's Back button is the game's Back and never leaves the page
 //   window     the canvas fills the window with bars at any size and pixel ratio
 // Exit code 0 when the case holds; what failed is printed.
@@ -213,15 +214,16 @@ const cases = {
     const list = JSON.parse(fs.readFileSync(path.join(www, 'asset-list.json'), 'utf8'));
     const firstGroup = new Set(list.files.filter((f) => f.group === list.groups[0])
       .map((f) => f.path));
-    const early = [...before.keys()].map((id) => urls.get(id))
-      .filter((u) => u.includes('/assets/'))
-      .map((u) => decodeURIComponent(u.split('/assets/')[1]));
+    const early = stats.fetchLog.filter((f) => f.at < stats.firstFrameAt).map((f) => f.path);
     check(early.every((p) => firstGroup.has(p)),
       'fetched before the first frame outside its group: ' +
       early.filter((p) => !firstGroup.has(p)).join(', '));
     check(stats.filesBeforeStart === firstGroup.size, 'the first group came whole');
     await frames(page, 120);
     check(await sceneShown(page, 'StartScene')(), 'the title scene is shown');
+    const missing = (await events(page)).filter((e) => e.type === 'missing_asset');
+    check(missing.length === 0, 'the title had every picture and sound: ' +
+      JSON.stringify(missing));
     const total = [...sizes.values()].reduce((a, b) => a + b, 0);
     const beforeTotal = [...before.values()].reduce((a, b) => a + b, 0);
     console.log(`bytes before the first frame ${beforeTotal} (as served), in all ${total}; ` +
@@ -282,6 +284,34 @@ const cases = {
     const again = await events(page);
     check(!again.some((e) => e.type === 'storing' && e.key === 'isTrainingAlready'),
       'the training picture, offered before the reload, is not offered again');
+    check(problems.length === 0, 'console problems: ' + problems.join(' | '));
+  },
+
+  async held(browser, address) {
+    const {page, problems} = await openPage(browser);
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    await page.goto(address + '?events=/events.jsonl');
+    await waitFor(page, 'the first frame', () => page.evaluate(() =>
+      Module.larkspan.stats.firstFrameAt > 0));
+    // A slow link from the title on: the zones' pictures are still coming when Start is hit.
+    await session.send('Network.emulateNetworkConditions', {offline: false, latency: 50,
+      downloadThroughput: 100e3 / 8, uploadThroughput: 100e3 / 8});
+    await frames(page, 120);
+    const start = toPage(design, 370, 488);
+    await page.mouse.click(start.x, start.y);
+    await frames(page, 30);
+    const held = await page.evaluate(() => Module.larkspan.stats.pressesHeld);
+    check(held >= 1, 'the press on Start was held back while the zones were coming');
+    check(!(await sceneShown(page, 'ZoneScene')()), 'the zones did not open without pictures');
+    await session.send('Network.emulateNetworkConditions', {offline: false, latency: 0,
+      downloadThroughput: -1, uploadThroughput: -1});
+    await waitFor(page, 'every asset', () => page.evaluate(() =>
+      Module.larkspan.stats.allAssetsAt > 0), 60);
+    await page.mouse.click(start.x, start.y);
+    await waitFor(page, 'the zones', sceneShown(page, 'ZoneScene'));
+    const missing = (await events(page)).filter((e) => e.type === 'missing_asset');
+    check(missing.length === 0, 'every picture was there: ' + JSON.stringify(missing));
     check(problems.length === 0, 'console problems: ' + problems.join(' | '));
   },
 
