@@ -90,6 +90,12 @@
       const first = list.files.filter((f) => groups.includes(f.group));
       return fetchInOrder(first, 8);
     }).then(() => {
+      // A refused record is said in a message box at the start: its text needs the fonts.
+      const record = Module.larkspanRecord;
+      if (record && record.refusal)
+        return fetchInOrder(assetList.files.filter((f) => f.group === 'fonts'), 2);
+      return null;
+    }).then(() => {
       stats.bytesBeforeStart = stats.bytesAll;
       stats.filesBeforeStart = stats.filesAll;
       Module.removeRunDependency('title-assets');

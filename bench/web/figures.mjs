@@ -41,20 +41,28 @@ async function load(address, firstFrame, throttled) {
     await session.send('Network.emulateNetworkConditions', {offline: false, latency: 20,
       downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8});
   }
+  const urls = new Map();
   const finished = [];
-  session.on('Network.loadingFinished', (e) => finished.push({at: Date.now(),
+  session.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+  session.on('Network.loadingFinished', (e) => finished.push({url: urls.get(e.requestId),
     bytes: e.encodedDataLength}));
   await page.goto(address);
   await page.waitForFunction(firstFrame, {timeout: 120000, polling: 20});
   const at = await page.evaluate(firstFrame);
-  const atWall = Date.now();
-  const before = finished.filter((f) => f.at <= atWall).reduce((a, f) => a + f.bytes, 0);
+  let before = finished.reduce((a, f) => a + f.bytes, 0);
   let all = before;
   if (address.includes('www')) {
     await page.waitForFunction(() => Module.larkspan.stats.allAssetsAt > 0,
       {timeout: 300000, polling: 100});
     await new Promise((r) => setTimeout(r, 200));
     all = finished.reduce((a, f) => a + f.bytes, 0);
+    // As served: the page's own files and the assets whose fetch began before the first frame.
+    const early = new Set(await page.evaluate(() => Module.larkspan.stats.fetchLog
+      .filter((f) => f.at < Module.larkspan.stats.firstFrameAt).map((f) => 'assets/' + f.path)));
+    before = finished.filter((f) => {
+      const file = decodeURIComponent(new URL(f.url).pathname.slice(1));
+      return !file.startsWith('assets/') || early.has(file);
+    }).reduce((a, f) => a + f.bytes, 0);
   }
   await context.close();
   return {at, before, all};

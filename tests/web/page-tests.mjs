@@ -207,7 +207,6 @@ const cases = {
     await waitFor(page, 'the first frame', () => page.evaluate(() =>
       Module.larkspan.stats.firstFrameAt > 0));
     const firstFrame = Date.now() - started;
-    const before = new Map(sizes);
     await waitFor(page, 'every asset', () => page.evaluate(() =>
       Module.larkspan.stats.allAssetsAt > 0));
     const stats = await page.evaluate(() => Module.larkspan.stats);
@@ -225,7 +224,13 @@ const cases = {
     check(missing.length === 0, 'the title had every picture and sound: ' +
       JSON.stringify(missing));
     const total = [...sizes.values()].reduce((a, b) => a + b, 0);
-    const beforeTotal = [...before.values()].reduce((a, b) => a + b, 0);
+    // As served: the page's own files and the assets whose fetch began before the first frame.
+    const earlySet = new Set(early.map((p) => 'assets/' + p));
+    const beforeTotal = [...sizes].filter(([id]) => {
+      const url = new URL(urls.get(id));
+      const file = decodeURIComponent(url.pathname.slice(1));
+      return !file.startsWith('assets/') || earlySet.has(file);
+    }).reduce((a, [, bytes]) => a + bytes, 0);
     console.log(`bytes before the first frame ${beforeTotal} (as served), in all ${total}; ` +
       `first frame ${firstFrame} ms after navigation; every asset at ` +
       `${Math.round(stats.allAssetsAt)} ms`);
