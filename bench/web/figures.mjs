@@ -3,8 +3,9 @@
 // over a link throttled to 10 Mbit/s (20 ms latency), against a bare SDL page built the same
 // way; the game's frame time while a piece is dragged on 3:100 in a 450x710 page, against
 // the native moving frame (bench_sdl_game); the tab's memory.
-// usage: node bench/web/figures.mjs [ROUNDS]   (after scripts/web-build and
-//        cmake --build build-web --target bench_web_bare; the native build in build/)
+// usage: node bench/web/figures.mjs [ROUNDS [WWW_DIR]]   (after scripts/web-build and
+//        cmake --build build-web --target bench_web_bare; the native build in build/; another
+//        WWW_DIR measures another build of the page, as one linked with -sASYNCIFY)
 import {spawn, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -15,6 +16,7 @@ const root = path.resolve(import.meta.dirname, '../..');
 const require = createRequire(path.join(root, 'tests/web/package.json'));
 const puppeteer = require('puppeteer-core');
 const rounds = Number(process.argv[2] || 3);
+const www = process.argv[3] || path.join(root, 'build-web/www');
 
 function serve(folder) {
   const server = spawn(path.join(root, 'scripts/web-serve'), [folder, '0'],
@@ -141,7 +143,7 @@ function nativeMovingFrame() {
   return Number(value) / {ns: 1e6, us: 1e3, ms: 1}[unit];
 }
 
-const game = await serve(path.join(root, 'build-web/www'));
+const game = await serve(www);
 const bare = await serve(path.join(root, 'build-web/bench-web'));
 const gameFirst = () => Module.larkspan && Module.larkspan.stats.firstFrameAt;
 const bareFirst = () => Module.firstFrameAt;

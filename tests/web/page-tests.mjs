@@ -4,7 +4,8 @@
 //              title only the assets of the first group; prints the bytes and times
 //   title      the title in each language matches the native program's picture of the same
 //              frame, pixel by pixel within a small difference
-//   stage      stage 1:1 is cleared by the stage bot's moves sent as real pointer events
+//   stage      stage 1:1 is cleared by the stage bot's moves sent as real mouse events
+//   touch      the same with touch events
 //   record     a cleared stage survives a reload (the record on IndexedDB)
 //   held       a press on a screen waits for the pictures of the screens it leads to
 //   back       the browser's Back button is the game's Back and never leaves the page
@@ -48,7 +49,7 @@ async function launch(extraArgs = []) {
 // A page that keeps every console message, page error and failed request.
 // Each page in a browser context of its own: a new player's, with an empty record.
 async function openPage(browser, {width = design.width, height = design.height, ratio = 1,
-  language = 'en-US'} = {}) {
+  language = 'en-US', touch = false} = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const problems = [];
@@ -59,7 +60,7 @@ async function openPage(browser, {width = design.width, height = design.height, 
   });
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
   page.on('requestfailed', (r) => problems.push('failed: ' + r.url()));
-  await page.setViewport({width, height, deviceScaleFactor: ratio});
+  await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch: touch});
   // The game's first language comes from the browser's, as a desktop's from its locale.
   await page.evaluateOnNewDocument((lang) => {
     Object.defineProperty(navigator, 'languages', {get: () => [lang]});
@@ -153,8 +154,8 @@ function nativeShot(frameCount, locale) {
 }
 
 // Stage 1:1 from a new player's start, cleared by the stage bot's moves (its script,
-// written by the native bot_script) sent as real mouse events on the canvas.
-async function clearFirstStage(page, address) {
+// written by the native bot_script) sent as real mouse or touch events on the canvas.
+async function clearFirstStage(page, address, input = 'mouse') {
   const script = path.join(os.tmpdir(), `larkspan-bot-${process.pid}.txt`);
   execFileSync(path.join(nativeBuild, 'tests/game/play/bot_script'),
     ['1', '1', '1', script, 'stay']);
@@ -174,7 +175,11 @@ async function clearFirstStage(page, address) {
       continue;
     }
     const at = toPage(view, Number(a), Number(b));
-    if (command === 'down') {
+    if (input === 'touch') {
+      if (command === 'down') await page.touchscreen.touchStart(at.x, at.y);
+      if (command === 'move') await page.touchscreen.touchMove(at.x, at.y);
+      if (command === 'up') await page.touchscreen.touchEnd();
+    } else if (command === 'down') {
       await page.mouse.move(at.x, at.y);
       await page.mouse.down();
     } else if (command === 'move') {
@@ -265,6 +270,15 @@ const cases = {
     await clearFirstStage(page, address);
     const log = await events(page);
     if (!check(stageCleared(log), 'the stage was cleared'))
+      console.log(JSON.stringify(log.slice(-30)));
+    check(problems.length === 0, 'console problems: ' + problems.join(' | '));
+  },
+
+  async touch(browser, address) {
+    const {page, problems} = await openPage(browser, {touch: true});
+    await clearFirstStage(page, address, 'touch');
+    const log = await events(page);
+    if (!check(stageCleared(log), 'the stage was cleared by touch'))
       console.log(JSON.stringify(log.slice(-30)));
     check(problems.length === 0, 'console problems: ' + problems.join(' | '));
   },
