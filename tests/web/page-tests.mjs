@@ -308,29 +308,44 @@ const cases = {
 
   async held(browser, address) {
     const {page, problems} = await openPage(browser);
+    // The zones' groups arrive; every later group's files are held back by the test: the
+    // zones must open with every picture they show all the same.
+    const list = JSON.parse(fs.readFileSync(path.join(www, 'asset-list.json'), 'utf8'));
+    const needed = new Set(list.before.StartScene.concat(list.groups[0]));
+    const groupOf = new Map(list.files.map((f) => ['/assets/' + f.path, f.group]));
+    const heldBack = [];
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      const group = groupOf.get(decodeURIComponent(new URL(request.url()).pathname));
+      if (group && !needed.has(group)) heldBack.push(request);
+      else request.continue();
+    });
+    // A slow first group: Start is hit while the zones' pictures are still coming.
     const session = await page.createCDPSession();
-    await session.send('Network.enable');
     await page.goto(address + '?events=/events.jsonl');
     await waitFor(page, 'the first frame', () => page.evaluate(() =>
       Module.larkspan.stats.firstFrameAt > 0));
-    // A slow link from the title on: the zones' pictures are still coming when Start is hit.
     await session.send('Network.emulateNetworkConditions', {offline: false, latency: 50,
-      downloadThroughput: 100e3 / 8, uploadThroughput: 100e3 / 8});
-    await frames(page, 120);
+      downloadThroughput: 200e3 / 8, uploadThroughput: 200e3 / 8});
+    await frames(page, 100);
     const start = toPage(design, 370, 488);
     await page.mouse.click(start.x, start.y);
     await frames(page, 30);
-    const held = await page.evaluate(() => Module.larkspan.stats.pressesHeld);
-    check(held >= 1, 'the press on Start was held back while the zones were coming');
+    check(await page.evaluate(() => Module.larkspan.stats.pressesHeld) >= 1,
+      'the press on Start was held back while the zones were coming');
     check(!(await sceneShown(page, 'ZoneScene')()), 'the zones did not open without pictures');
     await session.send('Network.emulateNetworkConditions', {offline: false, latency: 0,
       downloadThroughput: -1, uploadThroughput: -1});
-    await waitFor(page, 'every asset', () => page.evaluate(() =>
-      Module.larkspan.stats.allAssetsAt > 0), 60);
-    await page.mouse.click(start.x, start.y);
-    await waitFor(page, 'the zones', sceneShown(page, 'ZoneScene'));
+    await waitFor(page, 'the zones', async () => {
+      await page.mouse.click(start.x, start.y);
+      await frames(page, 5);
+      return sceneShown(page, 'ZoneScene')();
+    });
+    await frames(page, 30);
+    check(heldBack.length > 0, 'later groups were still held back when the zones opened');
     const missing = (await events(page)).filter((e) => e.type === 'missing_asset');
-    check(missing.length === 0, 'every picture was there: ' + JSON.stringify(missing));
+    check(missing.length === 0, 'the zones had every picture: ' + JSON.stringify(missing));
+    for (const request of heldBack) request.continue();
     check(problems.length === 0, 'console problems: ' + problems.join(' | '));
   },
 
