@@ -9,7 +9,7 @@
   // What the tests and the README's figures read.
   const stats = {
     bytesBeforeStart: 0, bytesAll: 0, filesBeforeStart: 0, filesAll: 0,
-    startedAt: 0, firstFrameAt: 0, allAssetsAt: 0,
+    startedAt: 0, firstFrameAt: 0, allAssetsAt: 0, endedAt: 0,
   };
   const fetched = new Map();  // asset path -> promise of its bytes landing in /assets
   let assetList = null;
@@ -56,7 +56,10 @@
     Module.addRunDependency('title-assets');
     fetch('asset-list.json').then((r) => r.json()).then((list) => {
       assetList = list;
-      const first = list.files.filter((f) => f.group === list.groups[0]);
+      // A start straight in a stage (?stage=Z:S) needs the stages and the board first.
+      const upTo = new URLSearchParams(location.search).has('stage') ? 'play' : list.groups[0];
+      const groups = list.groups.slice(0, list.groups.indexOf(upTo) + 1);
+      const first = list.files.filter((f) => groups.includes(f.group));
       return fetchInOrder(first, 8);
     }).then(() => {
       stats.bytesBeforeStart = stats.bytesAll;
@@ -123,17 +126,23 @@
     arguments: argumentsFromAddress(),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    preRun: [() => {
+    // The folders exist before any preRun (Emscripten runs those last added first).
+    preInit: [() => {
       Module.FS.mkdirTree('/assets');
       Module.FS.mkdirTree('/data');
-      fetchTitleAssets();
     }],
+    preRun: [fetchTitleAssets],
     postRun: [() => {
       stats.startedAt = performance.now();
       requestAnimationFrame(() => requestAnimationFrame(afterFirstFrame));
     }],
     onAbort: (what) => say('The game stopped: ' + what),
-    onGameEnded: () => say('The game has ended. Reload the page to play again.'),
+    onGameEnded: () => {
+      stats.endedAt = performance.now();
+      // A run asked to stop after some frames keeps its last frame in sight, unmarked.
+      if (!new URLSearchParams(location.search).has('frames'))
+        say('The game has ended. Reload the page to play again.');
+    },
     larkspan: {stats: stats, fetched: fetched},
   };
   armBackTrap();

@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -40,7 +41,12 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The page's own option: frame N shows what a headless run's frame N shows (the tests
+    // hold the page's pictures to the native program's).
+    const auto virtualTime = std::remove(args.begin(), args.end(), std::string("--virtual-time"));
+    const bool withVirtualTime = virtualTime != args.end();
+    args.erase(virtualTime, args.end());
     lark::DesktopOptions options;
     std::string error;
     const auto appOptions = gameOptions();
@@ -65,8 +71,10 @@ int main(int argc, char** argv) {
     auto arguments = options.appArguments;
     // The runner lives as long as the page: the browser calls back into it every frame
     // after main has returned.
-    auto* runner = std::make_unique<lark::DesktopRunner>(std::move(options), std::move(backend))
-                       .release();
+    auto* runner =
+        std::make_unique<lark::DesktopRunner>(std::move(options), std::move(backend)).release();
+    if (withVirtualTime)
+        runner->useVirtualTime();
     // Host calls and the record reach the page before anything opens the store.
     bindWebHost();
     exposeWebProbe();

@@ -47,6 +47,9 @@ class DesktopRunner {
     bool step();
     /// Frames come from a loop that paces them itself (a browser's animation frames).
     void setPacedByCaller(bool paced) { pacedByCaller_ = paced; }
+    /// Game time advances one frame interval a frame, as headless, also in a window: frame N
+    /// shows what a headless run's frame N shows. Before prepare().
+    void useVirtualTime() { virtualTime_ = true; }
     /// Writes the screenshot asked for; returns the process exit code.
     int finish();
 
@@ -70,6 +73,7 @@ class DesktopRunner {
     double nextFrameAt_ = 0;
     bool lastFramePresented_ = true;
     bool pacedByCaller_ = false;
+    bool virtualTime_ = false;
 };
 
 }  // namespace lark

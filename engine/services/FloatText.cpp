@@ -90,7 +90,8 @@ std::from_chars_result floatFromCharsPortable(const char* begin, const char* end
     const auto used = stop - text.c_str();
     if (used == 0)
         return {begin, std::errc::invalid_argument};
-    if (errno == ERANGE)
+    // A subnormal result is a value; only one lost to zero or infinity is out of range.
+    if (errno == ERANGE && (read == 0 || std::isinf(read)))
         return {begin + used, std::errc::result_out_of_range};
     value = read;
     return {begin + used, std::errc()};

@@ -22,8 +22,7 @@ std::unique_ptr<MixerLibrary> loadMixerLibrary() {
     return std::make_unique<MixerLibrary>(MixerLibrary{
         Mix_Init, Mix_Quit, Mix_OpenAudio, Mix_CloseAudio, Mix_AllocateChannels, Mix_LoadMUS,
         Mix_FreeMusic, Mix_PlayMusic, Mix_PauseMusic, Mix_ResumeMusic, Mix_HaltMusic,
-        Mix_VolumeMusic, Mix_LoadWAV, Mix_FreeChunk, Mix_PlayChannel, Mix_HaltChannel,
-        Mix_Volume});
+        Mix_VolumeMusic, Mix_LoadWAV, Mix_FreeChunk, Mix_PlayChannel, Mix_HaltChannel, Mix_Volume});
 }
 #else
 std::unique_ptr<MixerLibrary> loadMixerLibrary() {

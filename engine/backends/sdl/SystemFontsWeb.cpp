@@ -35,8 +35,8 @@ SystemFonts::SystemFonts() {
         return;
     std::error_code ec;
     std::vector<std::string> files;
-    for (const auto& item : fs::directory_iterator(FileUtils::getInstance().assetRoot() + "/fonts",
-                                                   ec))
+    for (const auto& item :
+         fs::directory_iterator(FileUtils::getInstance().assetRoot() + "/fonts", ec))
         files.push_back(item.path().string());
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
