@@ -2,7 +2,8 @@
 // the same profile, the shop credits and the host hears of it only once the browser has the
 // coins, a damaged record is moved aside, refused storage plays on in memory with the
 // message, and a kill loop with purchases loses no confirmed credit.
-// usage: node record-test.js WWW_DIR [KILL_ROUNDS]
+// usage: node record-test.js WWW_DIR [CASE|all] [KILL_ROUNDS]
+//   CASE: shop, survives, damaged, refused, kill-loop
 'use strict';
 
 const assert = require('assert/strict');
@@ -11,9 +12,11 @@ const test = require('node:test');
 const support = require('./record-support');
 
 const www = process.argv[2];
-const killRounds = Number(process.argv[3] || 6);
+const only = process.argv[3] || 'all';
+const killRounds = Number(process.argv[4] || 6);
 const startingCoins = 300;  // what a new record holds
-const slow = {timeout: 180000};
+/** The options of the case named `name`: skipped unless it is the one asked for. */
+const slow = (name) => ({timeout: 180000, skip: only !== 'all' && only !== name});
 let site;
 
 test.before(async () => {
@@ -42,8 +45,18 @@ const record = async (browser) => support.readStore(await support.storedFiles(br
 /** Buys a pack through the game's shop: the zones, their coin counter, the pack's button. */
 async function buyThroughTheShop(page, pack) {
   await support.pressWhenShown(page, 'images/StartBtnEN.png');
-  await support.pressWhenShown(page, 'images/MoneyBG.png');
-  await support.pressWhenShown(page, `images/Coin${pack}Btn.png`);
+  await support.waitForEvents(page, (e) =>
+    e.some((x) => x.type === 'scene' && x.name === 'ZoneScene'), 'the zones');
+  // A screen takes touches once its entrance has ended: pressed until the shop opens.
+  for (let tries = 0; ; ++tries) {
+    await support.pressWhenShown(page, 'images/MoneyBG.png');
+    const opened = await page.waitForFunction((image) =>
+      Module.larkspanProbe.pictureCentre(image) !== null, {timeout: 2000},
+    `images/Coin${pack}Btn.png`).then(() => true, () => false);
+    if (opened) break;
+    assert.ok(tries < 5, 'the coin counter never opened the shop');
+  }
+  await support.press(page, `images/Coin${pack}Btn.png`);
 }
 
 /** Turns the music off and moves the language on, in the title's settings dialog. */
@@ -55,7 +68,7 @@ async function changeSettings(page) {
     stored(e, 'Language').some((x) => x.value !== 'EN'), 'the settings stored');
 }
 
-test('the shop credits, and the host hears of it once the browser has the coins', slow, () =>
+test('the shop credits, and the host hears of it once the browser has the coins', slow('shop'), () =>
   inSession('shop', async ({browser}) => {
     const page = await support.openGame(browser, site.url);
     await buyThroughTheShop(page, 945);
@@ -80,7 +93,7 @@ test('the shop credits, and the host hears of it once the browser has the coins'
     assert.deepEqual(page.problems, []);
   }));
 
-test('coins and settings survive a reload and a killed browser', slow, () =>
+test('coins and settings survive a reload and a killed browser', slow('survives'), () =>
   inSession('kill', async (session) => {
     let page = await support.openGame(session.browser, site.url);
     await changeSettings(page);
@@ -109,7 +122,7 @@ test('coins and settings survive a reload and a killed browser', slow, () =>
     assert.deepEqual(boxes(await support.events(page)), [], 'a kept record is not spoken of');
   }));
 
-test('a damaged record is moved aside, kept byte for byte, and a fresh one started', slow, () =>
+test('a damaged record is moved aside, kept byte for byte, and a fresh one started', slow('damaged'), () =>
   inSession('damaged', async ({browser}) => {
     let page = await support.openGame(browser, site.url);
     await page.evaluate(() => Module.larkspanHost.payFromWorker(300));
@@ -133,7 +146,7 @@ test('a damaged record is moved aside, kept byte for byte, and a fresh one start
     assert.equal(kept.kv.iUserCoin, startingCoins + 945);
   }));
 
-test('storage refused: the game plays on in memory and says so once', slow, () =>
+test('storage refused: the game plays on in memory and says so once', slow('refused'), () =>
   // Site data blocked: IndexedDB refuses the page, as some private windows do.
   inSession('refused', async ({browser}) => {
     const page = await support.openGame(browser, site.url);
@@ -160,7 +173,7 @@ test('storage refused: the game plays on in memory and says so once', slow, () =
     assert.deepEqual(page.problems, []);
   }, {profile: {default_content_setting_values: {cookies: 2}}}));
 
-test('a kill loop with purchases loses no confirmed credit', slow, () =>
+test('a kill loop with purchases loses no confirmed credit', slow('kill-loop'), () =>
   inSession('loop', async (session) => {
     let expected = startingCoins;
     let random = 20261226;
