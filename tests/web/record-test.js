@@ -1,9 +1,10 @@
 // The record in a real browser: coins and settings survive a reload and a killed browser on
 // the same profile, the shop credits and the host hears of it only once the browser has the
 // coins, a damaged record is moved aside, refused storage plays on in memory with the
-// message, and a kill loop with purchases loses no confirmed credit.
+// message, a kill loop with purchases loses no confirmed credit, and after a first visit the
+// page plays with no network.
 // usage: node record-test.js WWW_DIR [CASE|all] [KILL_ROUNDS]
-//   CASE: shop, survives, damaged, refused, kill-loop
+//   CASE: shop, survives, damaged, refused, kill-loop, offline
 'use strict';
 
 const assert = require('assert/strict');
@@ -214,4 +215,35 @@ test('a kill loop with purchases loses no confirmed credit', slow('kill-loop'), 
     assert.equal(last.check, 'ok');
     assert.ok(last.kv.iUserCoin >= expected, `${last.kv.iUserCoin} stored, ${expected} confirmed`);
     assert.ok(confirmedInAll > killRounds, 'the loop confirmed purchases before its kills');
+  }));
+
+test('after a first visit the page plays with no network', slow('offline'), () =>
+  inSession('offline', async ({browser}) => {
+    let page = await support.openGame(browser, site.url);
+    // The service worker keeps every file once it is installed.
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      if (!registration.active || !navigator.serviceWorker.controller) return false;
+      const list = await (await fetch('asset-list.json')).json();
+      const kept = await (await caches.open('larkspan-cube')).keys();
+      return kept.length >= list.files.length;
+    }, {timeout: 60000, polling: 500});
+    await page.close();
+    page = await browser.newPage();
+    await page.setOfflineMode(true);
+    page.problems = [];
+    page.on('pageerror', (error) => page.problems.push(error.message));
+    await page.goto(site.url + '?events=/events.jsonl', {waitUntil: 'load'});
+    await page.waitForFunction(() => window.Module && Module.larkspan &&
+      Module.larkspan.stats.firstFrameAt > 0, {timeout: 60000});
+    await support.pressWhenShown(page, 'images/StartBtnEN.png');
+    const seen = await support.waitForEvents(page, (e) =>
+      e.some((x) => x.type === 'scene' && x.name === 'ZoneScene'), 'the zones');
+    assert.ok(seen.length > 0);
+    // Every asset comes from the kept copies, the ones no screen has shown yet too.
+    await page.waitForFunction(() => Module.larkspan.stats.allAssetsAt > 0, {timeout: 30000});
+    const [fetched, listed] = await page.evaluate(async () => [Module.larkspan.stats.filesAll,
+      (await (await fetch('asset-list.json')).json()).files.length]);
+    assert.equal(fetched, listed);
+    assert.deepEqual(page.problems, []);
   }));
