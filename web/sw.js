@@ -10,12 +10,15 @@ const shell = ['./', 'index.html', 'larkspan-page.js', 'host-texts.js', 'host.js
   'manifest.webmanifest', 'icons/48.png', 'icons/64.png', 'icons/128.png', 'icons/256.png',
   'icons/scalable.svg'];
 
+// The page asks for the worker once it has fetched every file, so the copies come from the
+// browser's own cache and the files cross the network once.
+const fromBrowserCache = (url) => new Request(url, {cache: 'force-cache'});
+
 async function keepEverything() {
   const cache = await caches.open(cacheName);
-  await cache.addAll(shell);
+  await cache.addAll(shell.map(fromBrowserCache));
   const list = await (await cache.match('asset-list.json')).json();
-  // A few at a time: the page is fetching the same files for its first screens.
-  const files = list.files.map((file) => 'assets/' + file.path);
+  const files = list.files.map((file) => fromBrowserCache('assets/' + file.path));
   for (let next = 0; next < files.length; next += 8)
     await cache.addAll(files.slice(next, next + 8));
 }
