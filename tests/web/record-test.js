@@ -17,7 +17,7 @@ const only = process.argv[3] || 'all';
 const killRounds = Number(process.argv[4] || 6);
 const startingCoins = 300;  // what a new record holds
 /** The options of the case named `name`: skipped unless it is the one asked for. */
-const slow = (name) => ({timeout: 180000, skip: only !== 'all' && only !== name});
+const slow = (name, timeout = 180000) => ({timeout, skip: only !== 'all' && only !== name});
 let site;
 
 test.before(async () => {
@@ -174,7 +174,7 @@ test('storage refused: the game plays on in memory and says so once', slow('refu
     assert.deepEqual(page.problems, []);
   }, {profile: {default_content_setting_values: {cookies: 2}}}));
 
-test('a kill loop with purchases loses no confirmed credit', slow('kill-loop'), () =>
+test('a kill loop with purchases loses no confirmed credit', slow('kill-loop', 60000 + killRounds * 20000), () =>
   inSession('loop', async (session) => {
     let expected = startingCoins;
     let random = 20261226;
@@ -215,6 +215,8 @@ test('a kill loop with purchases loses no confirmed credit', slow('kill-loop'), 
     assert.equal(last.check, 'ok');
     assert.ok(last.kv.iUserCoin >= expected, `${last.kv.iUserCoin} stored, ${expected} confirmed`);
     assert.ok(confirmedInAll > killRounds, 'the loop confirmed purchases before its kills');
+    console.log(`kill loop: ${killRounds} kills, ${confirmedInAll} purchases confirmed, ` +
+      `${last.kv.iUserCoin} coins stored, at least ${expected} owed`);
   }));
 
 test('after a first visit the page plays with no network', slow('offline'), () =>
