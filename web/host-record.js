@@ -5,7 +5,7 @@
 // saved only once the browser has completed it. A browser that refuses its storage (blocked
 // site data, a private window without IndexedDB) leaves the folder unkept: `refusal` says
 // why, and the game plays in memory and says once that progress cannot be saved.
-// Needs web/larkspan-page.js before it (it makes /data in Module.preRun).
+// Needs web/larkspan-page.js before it (it makes window.Module).
 'use strict';
 
 (function () {
@@ -49,7 +49,8 @@
   function describe(error) {
     if (!error) return 'the browser refused its storage';
     if (typeof error === 'string') return error;
-    return (error.name ? error.name + ': ' : '') + (error.message || String(error));
+    const code = error.errno !== undefined ? ' ' + error.errno : '';
+    return (error.name ? error.name + ': ' : '') + (error.message || String(error)) + code;
   }
 
   // The record's database asks the browser to have each sync on its disk before it says
@@ -96,6 +97,8 @@
       Module.removeRunDependency('record');
     };
     try {
+      // Emscripten runs the page's preRun functions last first: the folder may not be there.
+      FS.mkdirTree(folder);
       FS.mount(IDBFS, {}, folder);
       FS.syncfs(true, settled);
     } catch (error) {

@@ -10,12 +10,14 @@
 
 (function () {
   const texts = window.LarkspanHostTexts;
-  const page = new URLSearchParams(location.search);
+  // The address's query holds the program's options (--verbose among them); the host's own
+  // go after its '#'.
+  const own = new URLSearchParams(location.hash.slice(1));
   const options = {
-    // How long a sandbox purchase or video takes to answer (?host-delay=MS).
-    delayMillis: page.has('host-delay') ? Number(page.get('host-delay')) : 300,
+    // How long a sandbox purchase or video takes to answer (#host-delay=MS).
+    delayMillis: own.has('host-delay') ? Number(own.get('host-delay')) : 300,
     adReward: 20,
-    verbose: page.has('verbose'),
+    verbose: new URLSearchParams(location.search).has('verbose'),
   };
   // Where each page opens. The titles' store pages, this game's (for rating), the maker's
   // other games and the partner's page.

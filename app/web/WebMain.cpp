@@ -24,6 +24,7 @@
 #include "engine/services/FileUtils.h"
 #include "platform/GameStart.h"
 #include "platform/web/WebHost.h"
+#include "platform/web/WebProbe.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         runner->useVirtualTime();
     // Host calls and the record reach the page before anything opens the store.
     bindWebHost();
+    exposeWebProbe();
     if (const int code = runner->prepare(); code != 0)
         return code;
     larkspan_app_init();

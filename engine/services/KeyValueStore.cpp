@@ -89,9 +89,12 @@ bool KeyValueStore::open(const std::string& dataDir) {
             return settle({nullptr, StoreFault::Unavailable, refused});
     }
     const bool writable = settle(openStoreFile(path_, busyTimeoutMs_));
-    // A file made or moved aside on opening lasts only once it is kept too.
-    if (writable && persistence_ != nullptr)
+    if (writable && persistence_ != nullptr) {
+        if (const int pages = persistence_->journalPageLimit(); pages > 0)
+            exec(("PRAGMA wal_autocheckpoint=" + std::to_string(pages)).c_str());
+        // A file made or moved aside on opening lasts only once it is kept too.
         requestPersist();
+    }
     return writable;
 }
 

@@ -24,6 +24,9 @@ class StorePersistence {
     /// Makes every commit made so far last, then calls `done` on the main thread at the start
     /// of a later frame. Calls are answered in the order they came.
     virtual void persist(std::function<void(const PersistOutcome&)> done) = 0;
+    /// How many pages the store's journal may hold before they are folded into its file: one
+    /// that copies whole files after each commit wants them small. 0 keeps SQLite's own.
+    virtual int journalPageLimit() const { return 0; }
 };
 
 }  // namespace lark

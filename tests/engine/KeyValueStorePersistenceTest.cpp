@@ -24,10 +24,12 @@ class HeldPersistence : public lark::StorePersistence {
   public:
     struct Shared {
         std::string refusal;
+        int journalPages = 0;
         std::vector<std::function<void(const PersistOutcome&)>> asked;
     };
     explicit HeldPersistence(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
     std::string refusal(const std::string& /*dataDir*/) const override { return shared_->refusal; }
+    int journalPageLimit() const override { return shared_->journalPages; }
     void persist(std::function<void(const PersistOutcome&)> done) override {
         shared_->asked.push_back(std::move(done));
     }
@@ -180,6 +182,27 @@ TEST_F(KeyValueStorePersistenceTest, AFileMovedAsideOnOpeningIsPersisted) {
     ASSERT_EQ(notices_.size(), 1u);
     EXPECT_EQ(notices_[0].kind, StoreNotice::Kind::MovedAside);
     EXPECT_EQ(held_->asked.size(), 1u) << "the move and the fresh file must be kept too";
+}
+
+TEST_F(KeyValueStorePersistenceTest, AJournalLimitKeepsTheFilesCopiedAfterEachCommitSmall) {
+    // Each commit rewrites a page; the journal grows by it until its pages are folded in.
+    const auto journalAfterCommits = [this](int pages) {
+        held_->journalPages = pages;
+        openKept();
+        for (int i = 0; i < 80; ++i) {
+            store().setStringForKey("k" + std::to_string(i % 10), std::string(2000, 'a' + i % 26));
+            store().flush();
+        }
+        const auto size = fs::file_size(dir_.path() / "store.sqlite3-wal");
+        store().close();
+        fs::remove_all(dir_.path() / "store.sqlite3");
+        fs::remove_all(dir_.path() / "store.sqlite3-wal");
+        fs::remove_all(dir_.path() / "store.sqlite3-shm");
+        held_->asked.clear();
+        return size;
+    };
+    EXPECT_GT(journalAfterCommits(0), 300'000u) << "SQLite's own limit is a thousand pages";
+    EXPECT_LT(journalAfterCommits(16), 120'000u);
 }
 
 }  // namespace

@@ -25,4 +25,8 @@ if [ "$step" = build ]; then
   exit 0
 fi
 [ -d node_modules/puppeteer-core ] || { echo "puppeteer-core missing: run the build step"; exit 1; }
+# The record's cases (record-test.js): record-shop, record-survives, record-damaged, ...
+if [[ "$step" == record-* ]]; then
+  exec node --test-reporter=spec record-test.js "$www" "${step#record-}"
+fi
 exec node page-tests.mjs "$step" "$www" "$3"

@@ -19,11 +19,14 @@ class IdbfsPersistence : public StorePersistence {
     /// "" when it keeps the folder.
     std::string refusal(const std::string& dataDir) const override;
     void persist(std::function<void(const PersistOutcome&)> done) override;
+    /// Every sync copies the whole journal: kept to a few pages, not SQLite's four megabytes.
+    int journalPageLimit() const override { return kJournalPages; }
     /// The browser has ended the running sync; `error` is "" when it kept everything.
     /// Answers reach the store through the main thread's queue.
     void synced(const std::string& error);
 
   private:
+    static constexpr int kJournalPages = 32;
     SerialSyncs syncs_;
 };
 

@@ -62,9 +62,11 @@ std::vector<std::pair<std::string, std::string>> gameTexts() {
             add("free-coin row " + std::to_string(row) + in, freeCoinRowLabel(language, row));
         addBox("like reward" + in, likeRewardMessage(language));
         addBox("share reward" + in, shareRewardMessage(language));
-        for (const char* title : {"Amberly", "Bellwort", "Corvane", "Dunmere", "Elsket", "Fennick"})
+        for (const char* title :
+             {"Amberly", "Bellwort", "Corvane", "Dunmere", "Elsket", "Fennick"}) {
             addBox(std::string("install reward of ") + title + in,
                    installRewardMessage(title, language));
+        }
         addBox("moved aside" + in,
                storeMovedAsideMessage("/data/store.sqlite3.damaged-20261226-115959-2", language));
         addBox("cannot save" + in, cannotSaveMessage(language));
