@@ -39,18 +39,57 @@
   }
 
   // A touch, click or key on a screen waits for the pictures of the screens it leads to:
-  // the press is held back (the page says it is loading) until they are in.
+  // the whole press (down, moves, up) is kept back, the page says it is loading, and the
+  // press reaches the game once they are in, as it was made.
+  // The events SDL reads; pointer events are left alone, as holding one back would cancel
+  // the mouse events the browser makes from it.
+  const PRESS_STARTS = ['mousedown', 'touchstart', 'keydown'];
+  const PRESS_EVENTS = PRESS_STARTS.concat(['mousemove', 'mouseup', 'touchmove', 'touchend',
+    'touchcancel', 'keyup']);
+  const kept = [];  // events of presses kept back, in order
   function heldBack() {
     const wanted = assetList && assetList.before && assetList.before[screen];
     return Boolean(wanted) && !groupsIn(wanted);
   }
+  function copyOf(event) {
+    const Kind = event.constructor;
+    if (event instanceof TouchEvent) {
+      return new TouchEvent(event.type, {bubbles: true, cancelable: true,
+        touches: [...event.touches], targetTouches: [...event.targetTouches],
+        changedTouches: [...event.changedTouches]});
+    }
+    const copy = new Kind(event.type, event);
+    if (event instanceof KeyboardEvent) {
+      // SDL reads the legacy key code, which a made event cannot set in its options.
+      const code = event.keyCode;
+      Object.defineProperty(copy, 'keyCode', {get: () => code});
+      Object.defineProperty(copy, 'which', {get: () => code});
+    }
+    return copy;
+  }
   function holdPress(event) {
-    // Back (the page's own, or Escape) leads to a screen already shown.
-    if (!event.isTrusted || event.key === 'Escape' || !heldBack()) return;
+    // Made events (a press let through, the page's Back) pass; Back (Escape) leads to a
+    // screen already shown; moves with no press kept back pass too.
+    if (!event.isTrusted || event.key === 'Escape') return;
+    const starting = PRESS_STARTS.includes(event.type);
+    if (!(kept.length > 0 || (starting && heldBack()))) return;
+    if (starting && kept.length === 0) stats.pressesHeld += 1;
     event.preventDefault();
     event.stopImmediatePropagation();
-    stats.pressesHeld += 1;
+    kept.push({target: event.target, event: copyOf(event)});
     say('Loading…');
+  }
+  // One event a frame, so the game sees the press and its release in frames of their own.
+  function letPressesThrough() {
+    if (heldBack() || kept.length === 0) return;
+    say('');
+    const next = () => {
+      const item = kept.shift();
+      if (!item) return;
+      item.target.dispatchEvent(item.event);
+      requestAnimationFrame(next);
+    };
+    next();
   }
 
   function fetchAsset(file) {
@@ -66,7 +105,7 @@
       stats.bytesAll += buffer.byteLength;
       stats.filesAll += 1;
       missing.set(file.group, missing.get(file.group) - 1);
-      if (!missing.get(file.group) && !heldBack() && stats.firstFrameAt) say('');
+      if (!missing.get(file.group)) letPressesThrough();
     });
     fetched.set(file.path, landed);
     return landed;
@@ -146,9 +185,7 @@
     armBackTrap();
   });
 
-  for (const type of ['pointerdown', 'mousedown', 'touchstart', 'keydown']) {
-    window.addEventListener(type, holdPress, {capture: true});
-  }
+  for (const type of PRESS_EVENTS) window.addEventListener(type, holdPress, {capture: true});
   for (const type of ['pointerdown', 'keydown', 'touchend']) {
     window.addEventListener(type, (event) => {
       resumeSound();

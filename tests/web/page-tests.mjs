@@ -331,16 +331,13 @@ const cases = {
     const start = toPage(design, 370, 488);
     await page.mouse.click(start.x, start.y);
     await frames(page, 30);
-    check(await page.evaluate(() => Module.larkspan.stats.pressesHeld) >= 1,
-      'the press on Start was held back while the zones were coming');
+    check(await page.evaluate(() => Module.larkspan.stats.pressesHeld) === 1,
+      'the press on Start was kept back while the zones were coming');
     check(!(await sceneShown(page, 'ZoneScene')()), 'the zones did not open without pictures');
     await session.send('Network.emulateNetworkConditions', {offline: false, latency: 0,
       downloadThroughput: -1, uploadThroughput: -1});
-    await waitFor(page, 'the zones', async () => {
-      await page.mouse.click(start.x, start.y);
-      await frames(page, 5);
-      return sceneShown(page, 'ZoneScene')();
-    });
+    // The press kept back reaches the game once the zones' pictures are in.
+    await waitFor(page, 'the zones', sceneShown(page, 'ZoneScene'));
     await frames(page, 30);
     check(heldBack.length > 0, 'later groups were still held back when the zones opened');
     const missing = (await events(page)).filter((e) => e.type === 'missing_asset');
