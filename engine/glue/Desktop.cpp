@@ -45,7 +45,7 @@ long framesFor(double seconds, double interval) {
 }  // namespace
 
 DesktopRunner::DesktopRunner(DesktopOptions options, std::unique_ptr<Backend> backend)
-    : options_(std::move(options)), backend_(std::move(backend)) {}
+    : options_(std::move(options)), backend_(std::move(backend)), virtualTime_(options_.headless) {}
 
 DesktopRunner::~DesktopRunner() {
     // What the host delivered last runs first; the store then gets a last chance at writes
@@ -105,7 +105,7 @@ int DesktopRunner::prepare() {
         return 1;
     }
     // Headless, the store's later tries follow the frames' virtual time.
-    if (options_.headless)
+    if (virtualTime_)
         KeyValueStore::getInstance().setClock(&virtualClock_);
     KeyValueStore::getInstance().open(dataDir);
     bindHostCallsToThisThread();
@@ -116,11 +116,11 @@ int DesktopRunner::prepare() {
     EventLog::getInstance().write("seed", {{"value", static_cast<std::int64_t>(seed)}});
     director->setRenderer(backend_->renderer.get());
     Audio::getInstance().setDevice(backend_->audio.get());
-    if (options_.headless)
+    if (virtualTime_)
         director->setClock(&virtualClock_);
     if (options_.now) {
         director->setCalendar(std::make_unique<FrameCalendar>(
-            *options_.now, options_.headless ? &virtualClock_ : nullptr));
+            *options_.now, virtualTime_ ? &virtualClock_ : nullptr));
     }
     return 0;
 }
@@ -135,9 +135,9 @@ void DesktopRunner::frame() {
     backend_->window->pollEvents(events);
     for (const InputEvent& event : events)
         director->handleInput(event);
-    if (options_.headless) {
+    if (virtualTime_) {
         virtualClock_.advance(director->getAnimationInterval());
-    } else if (!backend_->window->pacedByDisplay() || !lastFramePresented_) {
+    } else if (!pacedByCaller_ && (!backend_->window->pacedByDisplay() || !lastFramePresented_)) {
         // Sleep to the next frame boundary instead of spinning; a frame that presented
         // nothing was not held back by the display either.
         const double now = SteadyClock().now();
@@ -282,23 +282,37 @@ bool DesktopRunner::runCommand(const ScriptCommand& c) {
 }
 
 int DesktopRunner::run(Application& app) {
+    start(app);
+    if (!script_ || !options_.headless) {
+        while (step()) {
+        }
+    }
+    return finish();
+}
+
+void DesktopRunner::start(Application& app) {
     app_ = &app;
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
-    auto* director = Director::getInstance();
     if (script_) {
         for (const ScriptCommand& command : script_->commands) {
             if (!runCommand(command))
                 break;
         }
     }
+}
+
+bool DesktopRunner::step() {
     // Without a script a headless run lasts its frame limit (one frame by default); a window
     // runs until it is closed or the limit is reached.
     const long limit = options_.headless && !script_ && options_.frames < 0 ? 1 : options_.frames;
-    if (!script_ || !options_.headless) {
-        while (!director->isEnded() && (limit < 0 || framesRun_ < limit))
-            frame();
-    }
+    if (Director::getInstance()->isEnded() || (limit >= 0 && framesRun_ >= limit))
+        return false;
+    frame();
+    return true;
+}
+
+int DesktopRunner::finish() {
     if (!options_.screenshotPath.empty() &&
         !backend_->renderer->saveScreenshot(options_.screenshotPath)) {
         std::fprintf(stderr, "larkspan: cannot write the screenshot %s\n",

@@ -39,6 +39,20 @@ class DesktopRunner {
     /// frame limit is reached. Returns the process exit code.
     int run(Application& app);
 
+    /// The same run in pieces, for a loop that must return to its caller between frames (a
+    /// web page): launch and play the script, then one frame per call, then the ending.
+    void start(Application& app);
+    /// Runs one frame; false once the app has ended or the frame limit is reached. Between
+    /// frames it sleeps to the frame interval, unless the caller's loop paces them.
+    bool step();
+    /// Frames come from a loop that paces them itself (a browser's animation frames).
+    void setPacedByCaller(bool paced) { pacedByCaller_ = paced; }
+    /// Game time advances one frame interval a frame, as headless, also in a window: frame N
+    /// shows what a headless run's frame N shows. Before prepare().
+    void useVirtualTime() { virtualTime_ = true; }
+    /// Writes the screenshot asked for; returns the process exit code.
+    int finish();
+
   private:
     void frame();
     void injectTouch(int kind, float x, float y, int id = 0,
@@ -58,6 +72,8 @@ class DesktopRunner {
     long framesRun_ = 0;
     double nextFrameAt_ = 0;
     bool lastFramePresented_ = true;
+    bool pacedByCaller_ = false;
+    bool virtualTime_ = false;
 };
 
 }  // namespace lark

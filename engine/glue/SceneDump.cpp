@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/services/EventLog.h"
+#include "engine/services/FloatText.h"
 #include "engine/ui/MessageBox.h"
 
 namespace lark {
@@ -12,7 +13,7 @@ namespace {
 
 void appendNumber(std::string& out, float value) {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    const auto [end, ec] = floatToChars(buf, buf + sizeof buf, value);
     out.append(buf, ec == std::errc() ? end : buf);
 }
 

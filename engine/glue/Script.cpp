@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 
+#include "engine/services/FloatText.h"
 #include "engine/services/Utf8.h"
 
 namespace lark {
@@ -83,7 +84,7 @@ std::optional<double> parseNumber(const std::string& word, char kind, std::strin
             return std::nullopt;
         }
         float real = 0;
-        const auto [realEnd, realEc] = std::from_chars(begin, end, real);
+        const auto [realEnd, realEc] = floatFromChars(begin, end, real);
         why = quote(word) + " is not " +
               (realEc != std::errc::invalid_argument && realEnd == end ? "a whole number"
                                                                        : "a number");
@@ -91,7 +92,7 @@ std::optional<double> parseNumber(const std::string& word, char kind, std::strin
     }
     // A float's range, so the value fits every coordinate and time it becomes.
     float real = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, real);
+    const auto [ptr, ec] = floatFromChars(begin, end, real);
     if (ptr != end || ec == std::errc::invalid_argument) {
         why = quote(word) + " is not a number";
     } else if (ec == std::errc::result_out_of_range || !std::isfinite(real)) {

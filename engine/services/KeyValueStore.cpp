@@ -84,7 +84,18 @@ bool KeyValueStore::open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     path_ = (fs::path(dataDir) / kFileName).string();
-    return settle(openStoreFile(path_, busyTimeoutMs_));
+    if (persistence_ != nullptr) {
+        if (const std::string refused = persistence_->refusal(dataDir); !refused.empty())
+            return settle({nullptr, StoreFault::Unavailable, refused});
+    }
+    const bool writable = settle(openStoreFile(path_, busyTimeoutMs_));
+    if (writable && persistence_ != nullptr) {
+        if (const int pages = persistence_->journalPageLimit(); pages > 0)
+            exec(("PRAGMA wal_autocheckpoint=" + std::to_string(pages)).c_str());
+        // A file made or moved aside on opening lasts only once it is kept too.
+        requestPersist();
+    }
+    return writable;
 }
 
 bool KeyValueStore::settle(OpenedStoreFile opened) {
@@ -154,8 +165,18 @@ void KeyValueStore::setClock(const Clock* clock) {
     retry_.clear();  // times of another clock mean nothing on this one
 }
 
+void KeyValueStore::setPersistence(std::unique_ptr<StorePersistence> persistence) {
+    persistence_ = std::move(persistence);
+}
+
 void KeyValueStore::close() {
     closeFile();
+    // An answer for this file that comes after the close is for nothing now.
+    ++opens_;
+    if (!unpersisted_.empty())
+        log(kTag, std::to_string(unpersisted_.size()) + " commit(s) not yet kept dropped on close");
+    unpersisted_.clear();
+    persistFailed_ = false;
     // What was never flushed never reached the disk: the next open must not answer with it.
     const std::size_t dropped = pending_.size() + kept_.size();
     if (dropped > 0)

@@ -3,14 +3,17 @@
 /// The persistent key-value store: integers and strings in SQLite, written on flush.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/services/Clock.h"
 #include "engine/services/KeyValueStoreFile.h"
+#include "engine/services/StorePersistence.h"
 #include "engine/services/StoreRetry.h"
 
 struct sqlite3;
@@ -63,6 +66,11 @@ class KeyValueStore {
     void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
     /// The clock later tries are timed on (not owned); null for a steady clock.
     void setClock(const Clock* clock);
+    /// What makes a commit last beyond the file (a browser's storage), asked at each open
+    /// whether the folder can keep anything and after each commit to keep it. Until it has
+    /// kept a commit, its values are neither logged as stored nor saved (isSaved, whenSaved).
+    /// Null, as on a disk: a commit is kept when it is made.
+    void setPersistence(std::unique_ptr<StorePersistence> persistence);
 
     /// The stored integer held to the int range; `defaultValue` when missing or not a number.
     int getIntegerForKey(const std::string& key, int defaultValue);
@@ -79,7 +87,8 @@ class KeyValueStore {
     /// flush fails the addition stays pending, as any write does.
     std::int64_t addToIntegerForKey(const std::string& key, std::int64_t diff,
                                     std::int64_t fallback, std::int64_t low, std::int64_t high);
-    /// Commits every pending write in one transaction; true when it reached the disk. A
+    /// Commits every pending write in one transaction; true when it reached the disk (and
+    /// was kept by the persistence, if there is one, by the time this returns). A
     /// failed commit keeps the writes pending for the next flush. Another connection's lock
     /// is waited for a few milliseconds only: a commit it refuses is tried again an interval
     /// later (by a flush or retryWhenDue), and "cannot save" is told only once the lock has
@@ -105,8 +114,11 @@ class KeyValueStore {
     /// or with no file, it runs at once as transaction does. True when it ran and its writes
     /// reached the disk.
     bool checkAndWrite(std::function<void()> work);
-    /// True when the disk holds every write made so far and no work is kept.
-    bool isSaved() const { return db_ != nullptr && pending_.empty() && kept_.empty(); }
+    /// True when the disk holds every write made so far, no work is kept and every commit
+    /// has been kept by the persistence.
+    bool isSaved() const {
+        return db_ != nullptr && pending_.empty() && kept_.empty() && unpersisted_.empty();
+    }
     /// Runs `task` once the disk holds every write made so far: at once when it does, else
     /// after the flush that gets them there. Dropped if the store closes first.
     void whenSaved(std::function<void()> task);
@@ -126,6 +138,12 @@ class KeyValueStore {
     struct PendingWrite {
         std::optional<StoredValue> value;
         std::vector<Addition> additions;
+    };
+    using Written = std::vector<std::pair<std::string, StoredValue>>;
+    /// A commit's values the persistence has not yet kept.
+    struct Unpersisted {
+        std::uint64_t commit = 0;
+        Written values;
     };
 
     KeyValueStore() = default;
@@ -162,8 +180,15 @@ class KeyValueStore {
     /// The pending writes inside a transaction already begun; the result of the first
     /// failure, else SQLITE_OK with what was written in `written`.
     int writePending(std::vector<std::pair<std::string, StoredValue>>& written);
-    /// COMMIT, then the pending writes are forgotten and logged as stored.
+    /// COMMIT, then the pending writes are forgotten and logged as stored once kept.
     int commitWritten(const std::vector<std::pair<std::string, StoredValue>>& written);
+    /// A commit is made: its values are stored now, or once the persistence keeps them.
+    void afterCommit(Written written);
+    /// Asks the persistence to keep every commit made so far.
+    void requestPersist();
+    /// The persistence has answered for the commits up to `upTo`, made while the file was
+    /// opened for the `open`th time.
+    void persisted(std::uint64_t upTo, std::uint64_t open, const PersistOutcome& outcome);
     void runWhenSaved();
     void notify(StoreNotice::Kind kind, const std::string& detail);
     void tellCannotSave(const std::string& why);
@@ -178,6 +203,11 @@ class KeyValueStore {
     std::vector<std::function<void()>> whenSaved_;
     std::vector<std::function<void()>> whenReadable_;
     std::vector<std::function<void()>> kept_;  // checkAndWrite's work, waiting for the lock
+    std::unique_ptr<StorePersistence> persistence_;
+    std::deque<Unpersisted> unpersisted_;
+    std::uint64_t commits_ = 0;
+    std::uint64_t opens_ = 0;
+    bool persistFailed_ = false;
     SteadyClock steadyClock_;
     const Clock* clock_ = nullptr;
     StoreRetry retry_;

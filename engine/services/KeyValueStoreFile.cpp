@@ -128,10 +128,21 @@ std::string timestamp() {
 
 /// Renames without ever replacing: fails with EEXIST when `to` is taken.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
+#else
+    // A C library without the flag (the web build's, whose one thread has the files to itself).
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        errno = EEXIST;
+        return false;
+    }
+    if (std::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+#endif
     // A file system without the flag: a hard link refuses a taken name as well.
     if (link(from.c_str(), to.c_str()) != 0)
         return false;

@@ -24,6 +24,12 @@ JsonScalar asJson(const StoredValue& value) {
         return *i;
     return std::get<std::string>(value);
 }
+
+/// Only what lasts is reported as stored.
+void reportStored(const std::vector<std::pair<std::string, StoredValue>>& written) {
+    for (const auto& [key, value] : written)
+        EventLog::getInstance().write("store", {{"key", key}, {"value", asJson(value)}});
+}
 }  // namespace
 
 int KeyValueStore::waitMs(bool waiting) const {
@@ -77,13 +83,18 @@ bool KeyValueStore::flush() {
         return false;
     }
     if (pending_.empty()) {
+        // Commits the persistence could not keep are offered to it again.
+        if (persistFailed_) {
+            persistFailed_ = false;
+            requestPersist();
+        }
         runWhenSaved();
-        return true;
+        return unpersisted_.empty();
     }
     // A lock refused the last try a moment ago: this one waits for the next.
     if (!retry_.due(now()))
         return false;
-    return attemptCommit(false);
+    return attemptCommit(false) && unpersisted_.empty();
 }
 
 bool KeyValueStore::flushWaiting() {
@@ -98,7 +109,8 @@ bool KeyValueStore::flushWaiting() {
     if (db_ == nullptr)
         return flush();
     runKept(true);
-    const bool saved = kept_.empty() && (pending_.empty() || attemptCommit(true));
+    const bool saved =
+        kept_.empty() && (pending_.empty() || attemptCommit(true)) && unpersisted_.empty();
     if (saved)
         runWhenSaved();
     sqlite3_busy_timeout(db_, waitMs(false));
@@ -235,10 +247,40 @@ int KeyValueStore::commitWritten(const std::vector<std::pair<std::string, Stored
     if (const int code = execCode("COMMIT"); code != SQLITE_OK)
         return code;
     pending_.clear();
-    // Only what is on disk is reported as stored.
-    for (const auto& [key, value] : written)
-        EventLog::getInstance().write("store", {{"key", key}, {"value", asJson(value)}});
+    afterCommit(written);
     return SQLITE_OK;
+}
+
+void KeyValueStore::afterCommit(Written written) {
+    if (persistence_ == nullptr) {
+        reportStored(written);
+        return;
+    }
+    unpersisted_.push_back({++commits_, std::move(written)});
+    requestPersist();
+}
+
+void KeyValueStore::requestPersist() {
+    persistence_->persist([this, upTo = commits_, open = opens_](const PersistOutcome& outcome) {
+        persisted(upTo, open, outcome);
+    });
+}
+
+void KeyValueStore::persisted(std::uint64_t upTo, std::uint64_t open,
+                              const PersistOutcome& outcome) {
+    if (open != opens_)
+        return;
+    if (!outcome.kept) {
+        // The values stay unsaved; the next commit or flush offers them again.
+        persistFailed_ = true;
+        tellCannotSave("a commit was not kept (" + outcome.reason + "); it stays unsaved");
+        return;
+    }
+    while (!unpersisted_.empty() && unpersisted_.front().commit <= upTo) {
+        reportStored(unpersisted_.front().values);
+        unpersisted_.pop_front();
+    }
+    runWhenSaved();
 }
 
 }  // namespace lark

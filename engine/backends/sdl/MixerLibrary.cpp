@@ -6,7 +6,7 @@ namespace lark {
 
 namespace {
 
-constexpr const char* kLibraryName = "libSDL2_mixer-2.0.so.0";
+[[maybe_unused]] constexpr const char* kLibraryName = "libSDL2_mixer-2.0.so.0";
 
 template <typename Function>
 bool find(void* library, const char* name, Function* out) {
@@ -16,6 +16,15 @@ bool find(void* library, const char* name, Function* out) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A web page links the library in: there is nothing to load.
+std::unique_ptr<MixerLibrary> loadMixerLibrary() {
+    return std::make_unique<MixerLibrary>(MixerLibrary{
+        Mix_Init, Mix_Quit, Mix_OpenAudio, Mix_CloseAudio, Mix_AllocateChannels, Mix_LoadMUS,
+        Mix_FreeMusic, Mix_PlayMusic, Mix_PauseMusic, Mix_ResumeMusic, Mix_HaltMusic,
+        Mix_VolumeMusic, Mix_LoadWAV, Mix_FreeChunk, Mix_PlayChannel, Mix_HaltChannel, Mix_Volume});
+}
+#else
 std::unique_ptr<MixerLibrary> loadMixerLibrary() {
     void* library = SDL_LoadObject(kLibraryName);
     if (!library)
@@ -41,5 +50,6 @@ std::unique_ptr<MixerLibrary> loadMixerLibrary() {
         return nullptr;
     return mixer;
 }
+#endif
 
 }  // namespace lark

@@ -4,6 +4,8 @@
 
 namespace lark {
 
+// The page's own fonts stand in for these on the web (SystemFontsWeb.cpp).
+#ifndef __EMSCRIPTEN__
 namespace {
 
 const char* text(const FcChar8* s) {
@@ -56,12 +58,14 @@ SystemFonts::~SystemFonts() {
         FcCharSetDestroy(entry.charset);
 }
 
-int SystemFonts::countCovered(const FcCharSet* charset, const std::vector<char32_t>& codePoints) {
+int SystemFonts::countCovered(const CharSet& charset, const std::vector<char32_t>& codePoints) {
     return static_cast<int>(std::count_if(codePoints.begin(), codePoints.end(), [&](char32_t cp) {
         // Line breaks and other controls are layout, not glyphs.
         return cp < 0x20 || FcCharSetHasChar(charset, cp) == FcTrue;
     }));
 }
+
+#endif  // __EMSCRIPTEN__
 
 FontFace SystemFonts::faceFor(const std::vector<char32_t>& codePoints) const {
     const Entry* best = nullptr;

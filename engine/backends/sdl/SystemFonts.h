@@ -1,12 +1,15 @@
 #pragma once
 
 /// Finds installed fonts through fontconfig, so a text in any of our languages gets a font
-/// that has every one of its characters (no missing-glyph boxes).
+/// that has every one of its characters (no missing-glyph boxes). A web page has no
+/// installed fonts: there the list is the fonts the page ships (fonts/ among the assets).
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
-#include <compare>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace lark {
@@ -15,8 +18,11 @@ namespace lark {
 struct FontFace {
     std::string file;
     int index = 0;
-    // NOLINTNEXTLINE(modernize-use-nullptr): a false report on defaulted comparisons
-    friend auto operator<=>(const FontFace&, const FontFace&) = default;
+    // Spelt out: the web build's C++ library has no three-way comparison of strings.
+    friend bool operator==(const FontFace&, const FontFace&) = default;
+    friend bool operator<(const FontFace& a, const FontFace& b) {
+        return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+    }
 };
 
 /// The system's sans-serif fallback list, in fontconfig's order of preference; colour
@@ -35,11 +41,16 @@ class SystemFonts {
     bool covers(const FontFace& face, const std::vector<char32_t>& codePoints) const;
 
   private:
+#ifdef __EMSCRIPTEN__
+    using CharSet = std::vector<char32_t>;  // sorted
+#else
+    using CharSet = FcCharSet*;
+#endif
     struct Entry {
         FontFace face;
-        FcCharSet* charset = nullptr;
+        CharSet charset{};
     };
-    static int countCovered(const FcCharSet* charset, const std::vector<char32_t>& codePoints);
+    static int countCovered(const CharSet& charset, const std::vector<char32_t>& codePoints);
     std::vector<Entry> entries_;
 };
 
