@@ -3,15 +3,14 @@
 #                                               web-tests.sh CASE SOURCE_DIR NATIVE_BUILD_DIR
 # "build" brings build-web/www up to date (scripts/web-build) and installs puppeteer-core
 # (npm ci, never a browser of its own: Debian's Chromium is the one used). Building the page
-# from nothing costs minutes of CPU that ./test on two cores has no room for, so both steps
-# run only when build-web/www is there already or LARKSPAN_WEB_TESTS=1 asks for the build;
-# otherwise they are skipped (exit 77) and say why. A CASE runs page-tests.mjs.
+# from nothing takes about four CPU minutes; LARKSPAN_WEB_TESTS=0 leaves the page and its
+# tests out (exit 77, skipped) of a run that has no time for them. A CASE runs page-tests.mjs.
 set -euo pipefail
 step=$1
 source=$2
 www=$source/build-web/www
-if [ ! -f "$www/larkspan.wasm" ] && [ "${LARKSPAN_WEB_TESTS:-0}" != 1 ]; then
-  echo "skipped: no web page built in $www (LARKSPAN_WEB_TESTS=1 ./test, or ./run --web, builds it)"
+if [ "${LARKSPAN_WEB_TESTS:-1}" = 0 ]; then
+  echo "skipped: LARKSPAN_WEB_TESTS=0 leaves the web page out"
   exit 77
 fi
 cd "$source/tests/web"
