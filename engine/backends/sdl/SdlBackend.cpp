@@ -13,7 +13,8 @@ std::unique_ptr<Backend> makeSdlBackend(const SdlBackendOptions& options, std::s
     if (!display)
         return nullptr;
     auto backend = std::make_unique<Backend>();
-    backend->renderer = std::make_unique<SdlRenderer>(display, options.pictureInTexture);
+    backend->renderer =
+        std::make_unique<SdlRenderer>(display, options.pictureInTexture, options.turnsAsTriangles);
     backend->window = std::make_unique<SdlWindow>(display);
     backend->audio = openSdlAudio(options.headless || options.silent);
     return backend;

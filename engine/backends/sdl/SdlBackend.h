@@ -33,6 +33,9 @@ struct SdlBackendOptions {
     /// Keep a window's picture between frames in a texture, as with a GPU, even when SDL's
     /// software renderer draws it: tests with no GPU draw the way a GPU window does.
     bool pictureInTexture = false;
+    /// Draw pictures turned off the window's axes as two triangles, not as one turned copy:
+    /// tests compare the two pictures.
+    bool turnsAsTriangles = false;
 };
 
 /// Opens the backend, or returns null and says why in `error`; `noDisplay` (when given)
