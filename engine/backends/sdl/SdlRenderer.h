@@ -2,7 +2,8 @@
 
 /// The Renderer on an SDL_Renderer: PNG pictures through libpng, texts through SDL_ttf. Quads
 /// whose edges run along the window's axes (upright, quarter-turned, mirrored) are rectangle
-/// copies; any other turn is two triangles through SDL_RenderGeometry.
+/// copies; other turned pictures are one turned copy on the software renderer, and two
+/// triangles through SDL_RenderGeometry on a GPU or when skewed.
 
 #include <SDL.h>
 
