@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "PictureDifference.h"
 #include "SdlTestSupport.h"
+#include "engine/backends/sdl/FrameDamage.h"
 #include "engine/backends/sdl/QuadVertices.h"
 #include "engine/backends/sdl/SdlBackend.h"
 
@@ -93,6 +95,24 @@ struct Picture {
 };
 
 constexpr Color4B kBackdrop{90, 100, 110, 255};
+// Where the pictures are drawn, in design space: off the window's pixel grid at every size.
+constexpr Vec2 kPlace{330.3f, 420.7f};
+
+// Calls `visit` with every pixel of `shot` that is neither `backdrop` nor black.
+void forEachDifferentPixel(const SDL_Surface& shot, Uint32 backdrop,
+                           const std::function<void(int x, int y)>& visit) {
+    for (int y = 0; y < shot.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot.pixels) +
+                                                          y * shot.pitch);
+        for (int x = 0; x < shot.w; ++x) {
+            // Black is the window's own: the backdrop's solid quad leaves a 1080-wide window's
+            // last column unfilled.
+            const Uint32 pixel = row[x] | 0xFF000000u;
+            if (pixel != backdrop && pixel != 0xFF000000u)
+                visit(x, y);
+        }
+    }
+}
 
 SurfacePtr windowPixels() {
     SDL_Window* window = theWindow();
@@ -135,7 +155,7 @@ class TurnedPicture : public testing::Test {
                 TexturedQuad back = placedQuad({360, 568}, {720, 1136});
                 back.color = kBackdrop;
                 r.drawQuad(0, back);
-                TexturedQuad quad = placedQuad({330, 420}, size, degrees, p.flipX);
+                TexturedQuad quad = placedQuad(kPlace, size, degrees, p.flipX);
                 quad.color = p.tint;
                 r.drawQuad(image, quad);
                 r.endFrame();
@@ -191,6 +211,39 @@ TEST_F(TurnedPicture, IsTheTrianglesPictureAtEveryTurnSizeMirrorAndTint) {
             }
             EXPECT_LE(d.meanAbsolute, 12) << what;
             EXPECT_LE(d.farOffShare(), 0.02) << what;
+        }
+    }
+}
+
+TEST_F(TurnedPicture, NeverDrawsOutsideTheReachADrawIsGiven) {
+    // A window draws again only the areas its draws reach: a pixel drawn outside would stay
+    // behind when the picture moves on. Mirrored pictures at odd places and sizes move
+    // furthest from their quad.
+    const std::vector<Picture> pictures = {
+        {(dir_ / "quadrants.png").string(), 1, 1, true},
+        {(dir_ / "quadrants.png").string(), 1.37f, 0.61f, true},
+        {(dir_ / "quadrants.png").string(), 0.33f, 1.9f},
+    };
+    std::vector<float> turns;
+    for (int i = 0; i < 24; ++i)
+        turns.push_back(-179.3f + 15.1f * static_cast<float>(i));
+    const Uint32 backdrop = 0xFF000000u | kBackdrop.r << 16 | kBackdrop.g << 8 | kBackdrop.b;
+    for (const auto& [w, h] : {std::pair{450, 710}, std::pair{1080, 1700}}) {
+        const ViewTransform view(Size{static_cast<float>(w), static_cast<float>(h)});
+        const std::vector<SurfacePtr> drawn = drawAll(w, h, false, pictures, turns);
+        ASSERT_EQ(drawn.size(), pictures.size() * turns.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const Picture& p = pictures[i / turns.size()];
+            const float degrees = turns[i % turns.size()];
+            FrameDraw draw;
+            draw.quad = placedQuad(kPlace, {80 * p.scaleX, 80 * p.scaleY}, degrees, p.flipX);
+            const SDL_Rect reach = pixelsOf(draw, view);
+            int outside = 0;
+            forEachDifferentPixel(*drawn[i], backdrop, [&](int x, int y) {
+                const SDL_Point at{x, y};
+                outside += SDL_PointInRect(&at, &reach) == SDL_TRUE ? 0 : 1;
+            });
+            EXPECT_EQ(outside, 0) << p.scaleX << " at " << degrees << " in " << w << "x" << h;
         }
     }
 }
