@@ -19,7 +19,8 @@ std::unique_ptr<Backend> makeSdlBackend(const SdlBackendOptions& options, std::s
     // starts.
     std::shared_ptr<FontLookup> fonts = options.fontsAhead ? FontLookup::startAhead() : nullptr;
     auto backend = std::make_unique<Backend>();
-    auto renderer = std::make_unique<SdlRenderer>(display, options.pictureInTexture);
+    auto renderer =
+        std::make_unique<SdlRenderer>(display, options.pictureInTexture, options.turnsAsTriangles);
     if (fonts)
         renderer->fonts().lookUpWith(std::move(fonts));
     backend->renderer = std::move(renderer);

@@ -36,6 +36,9 @@ struct SdlBackendOptions {
     /// Look up the system's fonts on a worker thread from the moment the display is open,
     /// for a first frame with text; otherwise at the first text that needs them.
     bool fontsAhead = false;
+    /// Draw pictures turned off the window's axes as two triangles, not as one turned copy:
+    /// tests compare the two pictures.
+    bool turnsAsTriangles = false;
 };
 
 /// Opens the backend, or returns null and says why in `error`; `noDisplay` (when given)

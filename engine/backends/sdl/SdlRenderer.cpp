@@ -5,6 +5,7 @@
 #include "engine/backends/sdl/FrameDamage.h"
 #include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/QuadVertices.h"
+#include "engine/backends/sdl/TurnedCopy.h"
 #include "engine/services/Log.h"
 #include "engine/services/PngInfo.h"
 
@@ -36,11 +37,13 @@ bool isFullyOpaque(const SDL_Surface& surface) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display, bool pictureInTexture)
+SdlRenderer::SdlRenderer(std::shared_ptr<SdlDisplay> display, bool pictureInTexture,
+                         bool turnsAsTriangles)
     : display_(std::move(display)), renderer_(display_->renderer()), transformed_(renderer_) {
     SDL_RendererInfo info{};
     software_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    turnedCopies_ = software_ && !turnsAsTriangles;
     // A GPU's back buffer is lost at each present; the software renderer's window is not.
     if (!display_->headless())
         kept_ = software_ && !pictureInTexture ? Kept::InWindow : Kept::InTexture;
@@ -439,6 +442,14 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
         return;
     }
     settleClear(false);
+    // A copy without blending would be masked in three passes: those stay triangles.
+    if (image && turnedCopies_ && !quad.opaque) {
+        if (const std::optional<TurnedCopy> turned =
+                turnedCopyFor(vertices, image->width, image->height)) {
+            copyTurned(texture, *image, quad, *turned);
+            return;
+        }
+    }
     // Blending follows the texture's mode for textured quads and the renderer's for solid ones.
     const bool opaque = quad.opaque || (image && image->opaque && quad.color.a == 255);
     const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -458,18 +469,23 @@ void SdlRenderer::issue(TextureId texture, const TexturedQuad& quad, const ViewT
                        kQuadIndices.data(), 6);
 }
 
+SDL_Texture* SdlRenderer::scaledCopy(TextureId id, const Image& image, const SDL_Rect& source,
+                                     const RectCopy& rect) {
+    if (!software_)
+        return image.texture;
+    if (targetsLost_ != display_->targetsLost()) {
+        transformed_.clear();
+        targetsLost_ = display_->targetsLost();
+    }
+    SDL_Texture* ready = transformed_.get(id, image.texture, source, rect);
+    return ready != nullptr ? ready : image.texture;
+}
+
 void SdlRenderer::copy(TextureId id, const Image& image, const TexturedQuad& quad,
                        const RectCopy& rect) {
     const SDL_Rect source = sourcePixels(rect, image.width, image.height);
-    SDL_Texture* ready = nullptr;
-    if (software_) {
-        if (targetsLost_ != display_->targetsLost()) {
-            transformed_.clear();
-            targetsLost_ = display_->targetsLost();
-        }
-        ready = transformed_.get(id, image.texture, source, rect);
-    }
-    SDL_Texture* texture = ready != nullptr ? ready : image.texture;
+    SDL_Texture* texture = scaledCopy(id, image, source, rect);
+    SDL_Texture* ready = texture != image.texture ? texture : nullptr;
     const Color4B& tint = quad.color;
     // Opaque pictures at full opacity skip blending, several times cheaper in software.
     const bool opaque = quad.opaque || (image.opaque && tint.a == 255);
@@ -484,6 +500,33 @@ void SdlRenderer::copy(TextureId id, const Image& image, const TexturedQuad& qua
         SDL_RenderCopyExF(renderer_, image.texture, &source, &rect.destination, rect.degrees,
                           nullptr, rect.flip);
     }
+}
+
+void SdlRenderer::copyTurned(TextureId id, const Image& image, const TexturedQuad& quad,
+                             const TurnedCopy& turned) {
+    // Scaled upright once and kept, so each frame only turns it.
+    const SDL_Rect& at = turned.destination;
+    RectCopy upright;
+    upright.destination =
+        upright.bounds = {0, 0, static_cast<float>(at.w), static_cast<float>(at.h)};
+    upright.left = turned.left;
+    upright.top = turned.top;
+    upright.right = turned.right;
+    upright.bottom = turned.bottom;
+    SDL_Rect source = sourcePixels(upright, image.width, image.height);
+    SDL_Texture* texture = scaledCopy(id, image, source, upright);
+    SDL_Rect* part = texture == image.texture ? &source : nullptr;
+    const Color4B& tint = quad.color;
+    // Blended even when the picture is opaque, which is the same for its pixels: without
+    // blending SDL would mask out the transparent ones around the turned picture in three
+    // passes.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const SDL_FRect place{static_cast<float>(at.x), static_cast<float>(at.y),
+                          static_cast<float>(at.w), static_cast<float>(at.h)};
+    SDL_RenderCopyExF(renderer_, texture, part, &place, turned.degrees, &turned.centre,
+                      turned.flip);
 }
 
 void SdlRenderer::fill(const TexturedQuad& quad, const SDL_FRect& rect) {

@@ -2,7 +2,8 @@
 
 /// The Renderer on an SDL_Renderer: PNG pictures through libpng, texts through SDL_ttf. Quads
 /// whose edges run along the window's axes (upright, quarter-turned, mirrored) are rectangle
-/// copies; any other turn is two triangles through SDL_RenderGeometry.
+/// copies; other turned pictures are one turned copy on the software renderer, and two
+/// triangles through SDL_RenderGeometry on a GPU or when skewed.
 
 #include <SDL.h>
 
@@ -19,6 +20,7 @@
 #include "engine/backends/sdl/SdlDisplay.h"
 #include "engine/backends/sdl/SdlFonts.h"
 #include "engine/backends/sdl/TransformedCopies.h"
+#include "engine/backends/sdl/TurnedCopy.h"
 
 namespace lark {
 
@@ -31,8 +33,10 @@ namespace lark {
 /// each frame), so a frame draws again only the areas where its draws differ.
 class SdlRenderer final : public Renderer {
   public:
-    /// `pictureInTexture` keeps a window's picture in a texture even on the software renderer.
-    explicit SdlRenderer(std::shared_ptr<SdlDisplay> display, bool pictureInTexture = false);
+    /// `pictureInTexture` keeps a window's picture in a texture even on the software renderer;
+    /// `turnsAsTriangles` draws every picture turned off the axes as two triangles.
+    explicit SdlRenderer(std::shared_ptr<SdlDisplay> display, bool pictureInTexture = false,
+                         bool turnsAsTriangles = false);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -92,6 +96,12 @@ class SdlRenderer final : public Renderer {
     std::size_t firstSeen(const std::vector<Draw>& draws, const ViewTransform& view,
                           bool canvasesCover);
     void copy(TextureId id, const Image& image, const TexturedQuad& quad, const RectCopy& copy);
+    // A picture turned off the axes, as one turned copy of its upright scaled copy.
+    void copyTurned(TextureId id, const Image& image, const TexturedQuad& quad,
+                    const TurnedCopy& turned);
+    // The software renderer's kept copy of `source` at `rect`'s size and turn, or the image.
+    SDL_Texture* scaledCopy(TextureId id, const Image& image, const SDL_Rect& source,
+                            const RectCopy& rect);
     void fill(const TexturedQuad& quad, const SDL_FRect& rect);
     void copyCanvas(const Canvas& canvas, bool opaque);
     // Issues the frame's draws clipped to each area that changed since the last frame, onto
@@ -111,6 +121,8 @@ class SdlRenderer final : public Renderer {
     SdlFonts fonts_;
     // Only a software renderer keeps scaled and turned copies ready.
     bool software_ = false;
+    // Pictures turned off the axes go through one turned copy (software only).
+    bool turnedCopies_ = false;
     // Where a window's picture is kept between frames, so each frame draws only what changed.
     enum class Kept { Nowhere, InWindow, InTexture };
     Kept kept_ = Kept::Nowhere;
