@@ -130,18 +130,19 @@ TEST_F(LateMusicTest, ALateStartIsLoggedAsTheTrackArriving) {
     EXPECT_EQ(music[1].text("loop"), "true");
 }
 
+// A name is reported once a run, so each of these cases has a track of its own.
 TEST_F(LateMusicTest, AFileStillMissingOnceAllHaveArrivedIsReportedOnce) {
     FileUtils::getInstance().setFilesStillArriving(true);
-    run({"play A", "told", "all", "all", "land A", "told"});
-    EXPECT_EQ(reported(), std::vector<std::string>{"music/A.mp3"});
+    run({"play C", "told", "all", "all", "land C", "told"});
+    EXPECT_EQ(reported(), std::vector<std::string>{"music/C.mp3"});
     EXPECT_EQ(played(), std::vector<std::string>{});
     EXPECT_FALSE(Audio::getInstance().isMusicWaiting());
 }
 
 TEST_F(LateMusicTest, WithNoFilesComingAMissingTrackIsReportedAtOnceAndNeverRetried) {
-    run({"play A"});
-    EXPECT_EQ(reported(), std::vector<std::string>{"music/A.mp3"});
-    run({"land A", "all", "off", "on", "pause", "resume"});
+    run({"play D"});
+    EXPECT_EQ(reported(), std::vector<std::string>{"music/D.mp3"});
+    run({"land D", "all", "off", "on", "pause", "resume"});
     EXPECT_EQ(played(), std::vector<std::string>{});
     EXPECT_FALSE(Audio::getInstance().isMusicWaiting());
 }
