@@ -7,7 +7,8 @@
 #include "engine/services/TaskQueue.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void larkspan_files_arrived(int all) {
-    // Between frames, as any outside news: the game never sees a file appear mid-frame.
+    // At the start of the next frame, as host callbacks are: audio is only ever driven from
+    // the game's frames.
     lark::mainThreadTasks().post([all] {
         if (all != 0)
             lark::FileUtils::getInstance().setFilesStillArriving(false);
