@@ -105,7 +105,10 @@
       stats.bytesAll += buffer.byteLength;
       stats.filesAll += 1;
       missing.set(file.group, missing.get(file.group) - 1);
-      if (!missing.get(file.group)) letPressesThrough();
+      if (!missing.get(file.group)) {
+        letPressesThrough();
+        tellFilesArrived(false);
+      }
     });
     fetched.set(file.path, landed);
     return landed;
@@ -144,9 +147,16 @@
     });
   }
 
+  // The program starts what waited for late files (the title's music) once they are in;
+  // before it runs, it finds them in place.
+  function tellFilesArrived(all) {
+    if (Module.larkspanFilesArrived) Module.larkspanFilesArrived(all);
+  }
+
   function fetchTheRest() {
     fetchInOrder(assetList.files, 4).then(() => {
       stats.allAssetsAt = performance.now();
+      tellFilesArrived(true);
     }).catch((error) => console.error(error));
   }
 

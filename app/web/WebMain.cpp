@@ -22,6 +22,7 @@
 #include "engine/glue/Desktop.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/web/LateFiles.h"
 #include "platform/GameStart.h"
 #include "platform/web/WebHost.h"
 #include "platform/web/WebProbe.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty())
         options.dataDir = kDataDir;
     lark::FileUtils::getInstance().setAssetRoot(options.assetsDir);
+    // Only the title's files are in: the rest land behind its first frame.
+    lark::expectLateFiles();
     if (const std::string problem = gameContentProblem(options.appArguments); !problem.empty())
         return fail(problem);
 

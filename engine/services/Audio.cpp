@@ -31,16 +31,45 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     loop_ = loop;
     playing_ = true;
     paused_ = false;
+    waiting_ = false;
     musicEvent("play");
-    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    const FileUtils& files = FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(file);
     if (path.empty()) {
-        reportMissingAsset(file);
+        // Still on its way (a page fetching it behind the game), it starts when it arrives.
+        waiting_ = files.filesStillArriving();
+        if (!waiting_)
+            reportMissingAsset(file);
         if (device_ != nullptr)
             device_->stopMusic();
         return;
     }
-    if (device_ != nullptr && !device_->playMusic(path, loop))
-        log("audio", "cannot play " + file);
+    startOnDevice(path);
+}
+
+void Audio::startOnDevice(const std::string& path) {
+    if (device_ != nullptr && !device_->playMusic(path, loop_))
+        log("audio", "cannot play " + music_);
+}
+
+void Audio::startWaitingMusic() {
+    if (!waiting_)
+        return;
+    const FileUtils& files = FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(music_);
+    if (path.empty()) {
+        if (!files.filesStillArriving()) {
+            waiting_ = false;
+            reportMissingAsset(music_);
+        }
+        return;
+    }
+    // Started now, paused or turned down, it would play unheard: it starts when it would be.
+    if (paused_ || !(musicVolume_ > 0))
+        return;
+    waiting_ = false;
+    musicEvent("arrived");
+    startOnDevice(path);
 }
 
 void Audio::pauseBackgroundMusic() {
@@ -56,11 +85,13 @@ void Audio::resumeBackgroundMusic() {
     musicEvent("resume");
     if (device_ != nullptr)
         device_->resumeMusic();
+    startWaitingMusic();
 }
 
 void Audio::stopBackgroundMusic() {
     playing_ = false;
     paused_ = false;
+    waiting_ = false;
     musicEvent("stop");
     if (device_ != nullptr)
         device_->stopMusic();
@@ -72,6 +103,7 @@ void Audio::setBackgroundMusicVolume(float volume) {
                                              {"value", static_cast<double>(musicVolume_)}});
     if (device_ != nullptr)
         device_->setMusicVolume(musicVolume_);
+    startWaitingMusic();
 }
 
 void Audio::setEffectsVolume(float volume) {

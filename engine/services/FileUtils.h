@@ -26,9 +26,15 @@ class FileUtils {
     /// Reads a file at a full path.
     static std::optional<std::string> readWholeFile(const std::string& path);
 
+    /// Whether asset files may still arrive after the start (a web page fetching them behind
+    /// the game): a file missing now may be on its way.
+    void setFilesStillArriving(bool arriving) { arriving_ = arriving; }
+    bool filesStillArriving() const { return arriving_; }
+
   private:
     FileUtils();
     std::string root_;
+    bool arriving_ = false;
 };
 
 }  // namespace lark

@@ -10,12 +10,17 @@
 //   held       a press on a screen waits for the pictures of the screens it leads to
 //   back       the browser's Back button is the game's Back and never leaves the page
 //   window     the canvas fills the window with bars at any size and pixel ratio
+//   music      the title's music, fetched after the first frame, starts once it arrives after
+//              the first touch, and not while the player has switched music off
 // Exit code 0 when the case holds; what failed is printed.
 import {spawn, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import recordSupport from './record-support.js';
+
+const {pressWhenShown} = recordSupport;
 
 const [caseName, www, nativeBuild] = process.argv.slice(2);
 const design = {width: 720, height: 1136};
@@ -198,6 +203,30 @@ const stageCleared = (log) => log.some((e) => e.type === 'log' && e.text === 'é
   log.some((e) => e.type === 'effect' && e.file === 'sound/ResultLayer.wav') &&
   log.some((e) => e.type === 'store' && e.key === 'iUserStageZone1' && e.value === 2);
 
+const titleMusic = 'music/StartSceneMusic01.mp3';
+
+// The title with its music's file held back until `release()`.
+async function titleWithMusicHeld(browser, address) {
+  const {page, problems} = await openPage(browser);
+  let held = null;
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (decodeURIComponent(new URL(request.url()).pathname) === '/assets/' + titleMusic)
+      held = request;
+    else
+      request.continue();
+  });
+  await page.goto(address + '?events=/events.jsonl');
+  await waitFor(page, 'the title', sceneShown(page, 'StartScene'));
+  await waitFor(page, 'the music asked for', () => held !== null);
+  await frames(page, 120);
+  return {page, problems, release: () => held.continue()};
+}
+
+// The game started the title's music once its file was in.
+const titleMusicArrived = async (page) => (await events(page)).some((e) =>
+  e.type === 'music' && e.op === 'arrived' && e.file === titleMusic);
+
 const cases = {
   async loads(browser, address) {
     const {page, problems} = await openPage(browser);
@@ -239,6 +268,7 @@ const cases = {
     console.log(`bytes before the first frame ${beforeTotal} (as served), in all ${total}; ` +
       `first frame ${firstFrame} ms after navigation; every asset at ` +
       `${Math.round(stats.allAssetsAt)} ms`);
+    check(beforeTotal <= 2e6, `at most 2 MB before the first frame: ${beforeTotal} bytes`);
     check(problems.length === 0, 'console problems: ' + problems.join(' | '));
   },
 
@@ -364,6 +394,40 @@ const cases = {
     check(scenes.length > before && scenes[scenes.length - 1].name === 'StartScene',
       'Back led from the zones to the title: ' + JSON.stringify(scenes.slice(-3)));
     check(problems.length === 0, 'console problems: ' + problems.join(' | '));
+  },
+
+  async music(browser, address) {
+    const {page, problems, release} = await titleWithMusicHeld(browser, address);
+    // The first touch, on the title's settings button, lets sound start; the music is not in.
+    await pressWhenShown(page, 'images/SettingDlg/SettingBtn.png');
+    await waitFor(page, 'the settings', () => page.evaluate(() =>
+      Module.larkspanProbe.pictureCentre('images/SettingDlg/MusicBtn.png') !== null));
+    check(!(await titleMusicArrived(page)), 'the music started before its file was in');
+    release();
+    if (await waitFor(page, 'the title music to start', () => titleMusicArrived(page))) {
+      check(await page.evaluate(() => Module.SDL2.audioContext.state) === 'running',
+        'the page\'s sound runs once touched');
+    }
+    const log = await events(page);
+    check(!log.some((e) => e.type === 'missing_asset' || e.text?.startsWith('cannot play')),
+      'the late music was neither missing nor refused: ' + JSON.stringify(log.slice(-10)));
+    check(problems.length === 0, 'console problems: ' + problems.join(' | '));
+    await page.close();
+
+    // Switched off before it arrives, it stays off; switched on again, it starts.
+    const off = await titleWithMusicHeld(browser, address);
+    await pressWhenShown(off.page, 'images/SettingDlg/SettingBtn.png');
+    await pressWhenShown(off.page, 'images/SettingDlg/MusicBtn.png');
+    await waitFor(off.page, 'music switched off', async () => (await events(off.page)).some(
+      (e) => e.type === 'storing' && e.key === 'isMusicOn' && e.value === 0));
+    off.release();
+    await waitFor(off.page, 'every asset', () => off.page.evaluate(() =>
+      Module.larkspan.stats.allAssetsAt > 0));
+    await frames(off.page, 10);
+    check(!(await titleMusicArrived(off.page)), 'the music started while switched off');
+    await pressWhenShown(off.page, 'images/SettingDlg/MusicBtn.png');
+    await waitFor(off.page, 'the music once switched on', () => titleMusicArrived(off.page));
+    check(off.problems.length === 0, 'console problems: ' + off.problems.join(' | '));
   },
 
   async window(browser, address) {
