@@ -282,11 +282,16 @@ const cases = {
       await waitFor(page, 'the frame limit', () => page.evaluate(() =>
         Module.larkspan.stats.endedAt > 0));
       const shot = await page.screenshot({clip: {x: 0, y: 0, ...design}});
-      fs.writeFileSync(path.join(os.tmpdir(), `larkspan-web-title-${language}.png`), shot);
       const native = nativeShot(frameCount, locale);
       const compared = await comparePictures(browser, shot, native, 32);
       console.log(`${language}: ${(compared.over * 100).toFixed(2)} % of pixels off by more ` +
         `than 32, mean difference ${compared.mean?.toFixed(2)}`);
+      // When they differ, both pictures are kept to be looked at.
+      for (const [side, bytes] of compared.over < 0.015 ? [] : [['web', shot], ['native', native]]) {
+        const kept = path.join(os.tmpdir(), `larkspan-title-${process.pid}-${side}-${language}.png`);
+        fs.writeFileSync(kept, bytes);
+        console.log(`${side} picture kept: ${kept}`);
+      }
       check(!compared.sizes, `${language}: sizes differ ${compared.sizes}`);
       check(compared.over < 0.015 && compared.mean < 1.5,
         `${language}: the title differs from the native program's`);

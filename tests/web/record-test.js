@@ -14,7 +14,8 @@ const support = require('./record-support');
 
 const www = process.argv[2];
 const only = process.argv[3] || 'all';
-const killRounds = Number(process.argv[4] || 6);
+// ./test kills four times, twice each way; a long run asks for more.
+const killRounds = Number(process.argv[4] || 4);
 const startingCoins = 300;  // what a new record holds
 /** The options of the case named `name`: skipped unless it is the one asked for. */
 const slow = (name, timeout = 180000) => ({timeout, skip: only !== 'all' && only !== name});
