@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The web page's browser tests, for CTest. usage: web-tests.sh build SOURCE_DIR
 #                                               web-tests.sh CASE SOURCE_DIR NATIVE_BUILD_DIR
+#                                               web-tests.sh tidy SOURCE_DIR NATIVE_BUILD_DIR
 # "build" brings build-web/www up to date (scripts/web-build) and installs puppeteer-core
 # (npm ci, never a browser of its own: Debian's Chromium is the one used). Building the page
 # from nothing takes about four CPU minutes; LARKSPAN_WEB_TESTS=0 leaves the page and its
-# tests out (exit 77, skipped) of a run that has no time for them. A CASE runs page-tests.mjs.
+# tests out (exit 77, skipped) of a run that has no time for them. A CASE runs page-tests.mjs
+# (or record-test.js); "tidy" checks the C++ only the page compiles against .clang-tidy.
 set -euo pipefail
 step=$1
 source=$2
@@ -22,6 +24,10 @@ if [ "$step" = build ]; then
     cp package-lock.json node_modules/.larkspan-lock.json
   fi
   exit 0
+fi
+# The page's own C++ (what the native build does not compile) against .clang-tidy.
+if [ "$step" = tidy ]; then
+  exec "$source/scripts/check-tidy" "$source/build-web" --beside "$3"
 fi
 [ -d node_modules/puppeteer-core ] || { echo "puppeteer-core missing: run the build step"; exit 1; }
 # The record's cases (record-test.js): record-shop, record-survives, record-damaged, ...
