@@ -204,6 +204,17 @@
   }
   // The right button is the game's, not the browser's menu.
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // So are the play keys while the game runs: the browser neither scrolls on Space or the
+  // arrows, moves the focus on Tab, goes back on Backspace, nor undoes, redoes or reloads on
+  // Ctrl+Z, Ctrl+Y, Ctrl+R. SDL keeps most of them, but lets Space through for its text input.
+  const PLAY_KEYS = [' ', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Backspace'];
+  const PLAY_CTRL_KEYS = ['z', 'y', 'r'];
+  window.addEventListener('keydown', (event) => {
+    if (stats.endedAt > 0) return;
+    if (PLAY_KEYS.includes(event.key) ||
+        (event.ctrlKey && PLAY_CTRL_KEYS.includes(event.key.toLowerCase())))
+      event.preventDefault();
+  }, {capture: true});
 
   window.Module = {
     canvas: canvas,
