@@ -10,7 +10,8 @@
 //              choose, move, turn, undo, redo and reset, and the browser acts on none of them
 //   record     a cleared stage survives a reload (the record on IndexedDB)
 //   held       a press on a screen waits for the pictures of the screens it leads to
-//   back       the browser's Back button is the game's Back and never leaves the page
+//   back       the browser's Back button is the game's Back and never leaves the page; a
+//              press the moment the zones show opens the shop
 //   window     the canvas fills the window with bars at any size and pixel ratio
 //   music      the title's music, fetched after the first frame, starts once it arrives after
 //              the first touch, and not while the player has switched music off
@@ -244,6 +245,19 @@ async function penDrag(page, from, to, steps = 5) {
   await send('mouseReleased', to, 0);
   await frames(page, 10);
   await session.detach();
+}
+
+// Where a picture shows on top, in the page's coordinates; null when nothing shows it.
+async function picture(page, image) {
+  const centre = await page.evaluate((name) => Module.larkspanProbe.pictureCentre(name), image);
+  return centre && toPage(page.viewport(), centre.x, centre.y);
+}
+
+// A click on the picture, as a player's: the pointer moves there, presses and lets go.
+async function pressPicture(page, image) {
+  const at = await picture(page, image);
+  if (!check(at !== null, 'nothing shows ' + image)) return;
+  await page.mouse.click(at.x, at.y);
 }
 
 // As the native program shows a cleared stage: its line, its sound, the next stage open.
@@ -541,8 +555,18 @@ const cases = {
     const start = toPage(design, 370, 488);
     await page.mouse.click(start.x, start.y);
     await waitFor(page, 'the zones', sceneShown(page, 'ZoneScene'));
-    await frames(page, 30);
     const before = (await events(page)).filter((e) => e.type === 'scene').length;
+    // One press the moment the zones show is taken (the page may hold it while the zones'
+    // next pictures come): the coin counter opens the shop, and Back closes it first.
+    await pressPicture(page, 'images/MoneyBG.png');
+    await waitFor(page, 'the shop', () => picture(page, 'images/Coin945Btn.png'), 20);
+    await frames(page, 30);
+    check(await picture(page, 'images/Coin945Btn.png'), 'the shop stays open');
+    await page.goBack({timeout: 2000}).catch(() => {});
+    await frames(page, 30);
+    check(!(await picture(page, 'images/Coin945Btn.png')) &&
+      (await events(page)).filter((e) => e.type === 'scene').length === before,
+    'Back closed the shop and stayed on the zones');
     await page.goBack({timeout: 2000}).catch(() => {});
     await frames(page, 30);
     check(page.url().startsWith(address), 'still on the page after Back: ' + page.url());
