@@ -533,12 +533,20 @@ const cases = {
     await frames(page, 30);
     check(await page.evaluate(() => Module.larkspan.stats.pressesHeld) === 1,
       'the press on Start was kept back while the zones were coming');
+    // Pressed again while it waits: aimed at the title, that press must not reach the zones
+    // (where the third zone's button lies under it).
+    await page.mouse.click(start.x, start.y);
+    await frames(page, 10);
     check(!(await sceneShown(page, 'ZoneScene')()), 'the zones did not open without pictures');
     await session.send('Network.emulateNetworkConditions', {offline: false, latency: 0,
       downloadThroughput: -1, uploadThroughput: -1});
     // The press kept back reaches the game once the zones' pictures are in.
     await waitFor(page, 'the zones', sceneShown(page, 'ZoneScene'));
     await frames(page, 30);
+    const afterStart = (await events(page)).filter((e) => e.type === 'scene' ||
+      e.type === 'message_box').map((e) => e.name || e.text);
+    check(JSON.stringify(afterStart) === JSON.stringify(['StartScene', 'ZoneScene']),
+      'the zones took no press made on the title: ' + JSON.stringify(afterStart));
     check(heldBack.length > 0, 'later groups were still held back when the zones opened');
     const missing = (await events(page)).filter((e) => e.type === 'missing_asset');
     check(missing.length === 0, 'the zones had every picture: ' + JSON.stringify(missing));
