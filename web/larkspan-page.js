@@ -9,7 +9,7 @@
   // What the tests and the README's figures read.
   const stats = {
     bytesBeforeStart: 0, bytesAll: 0, filesBeforeStart: 0, filesAll: 0,
-    startedAt: 0, firstFrameAt: 0, allAssetsAt: 0, endedAt: 0, pressesHeld: 0,
+    startedAt: 0, firstFrameAt: 0, allAssetsAt: 0, endedAt: 0, pressesHeld: 0, pressesDropped: 0,
     fetchLog: [],  // each asset's path and when its fetch began
   };
   const fetched = new Map();  // asset path -> promise of its bytes landing in /assets
@@ -67,15 +67,29 @@
     }
     return copy;
   }
+  // A modifier is part of the press of the key it goes with, never a press of its own.
+  const MODIFIERS = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta'];
+  const droppedKeys = new Set();  // keys whose press was dropped: their release goes too
   function holdPress(event) {
     // Made events (a press let through, the page's Back) pass; Back (Escape) leads to a
     // screen already shown; moves with no press kept back pass too.
     if (!event.isTrusted || event.key === 'Escape') return;
-    const starting = PRESS_STARTS.includes(event.type);
-    if (!(kept.length > 0 || (starting && heldBack()))) return;
-    if (starting && kept.length === 0) stats.pressesHeld += 1;
+    const starting = PRESS_STARTS.includes(event.type) && !event.repeat &&
+      !MODIFIERS.includes(event.key);
+    const droppedRelease = event.type === 'keyup' && droppedKeys.delete(event.code);
+    if (!(droppedRelease || kept.length > 0 || (starting && heldBack()))) return;
     event.preventDefault();
     event.stopImmediatePropagation();
+    if (droppedRelease) return;
+    // A press made while another waits was aimed at this screen, which the one waiting may
+    // well leave: it is dropped rather than handed to the screen that comes next. Its moves
+    // and release may follow; the game takes no move or release of a press it never saw.
+    if (starting && kept.length > 0) {
+      stats.pressesDropped += 1;
+      if (event.type === 'keydown') droppedKeys.add(event.code);
+      return;
+    }
+    if (starting) stats.pressesHeld += 1;
     kept.push({target: event.target, event: copyOf(event)});
     say('Loading…');
   }
@@ -204,6 +218,17 @@
   }
   // The right button is the game's, not the browser's menu.
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // So are the play keys while the game runs: the browser neither scrolls on Space or the
+  // arrows, moves the focus on Tab, goes back on Backspace, nor undoes, redoes or reloads on
+  // Ctrl+Z, Ctrl+Y, Ctrl+R. SDL keeps most of them, but lets Space through for its text input.
+  const PLAY_KEYS = [' ', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Backspace'];
+  const PLAY_CTRL_KEYS = ['z', 'y', 'r'];
+  window.addEventListener('keydown', (event) => {
+    if (stats.endedAt > 0) return;
+    if (PLAY_KEYS.includes(event.key) ||
+        (event.ctrlKey && PLAY_CTRL_KEYS.includes(event.key.toLowerCase())))
+      event.preventDefault();
+  }, {capture: true});
 
   window.Module = {
     canvas: canvas,

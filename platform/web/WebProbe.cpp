@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/glue/SceneDump.h"
@@ -28,6 +30,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int larkspan_box_button_centre(float* at) {
 }
 
 // clang-format off
+EM_JS(void, larkspan_hand_dump, (const char* text), {
+    Module['larkspanProbe'].handed = UTF8ToString(text);
+});
+// clang-format on
+
+// Handed to the page as text while the string lives, so nothing crosses to be freed later.
+extern "C" EMSCRIPTEN_KEEPALIVE void larkspan_scene_dump() {
+    const std::string dump = lark::dumpSceneJson(lark::Director::getInstance()->getRunningScene(),
+                                                 lark::messageBoxes().current());
+    larkspan_hand_dump(dump.c_str());
+}
+
+// clang-format off
 EM_JS(void, larkspan_probe_expose, (), {
     function centre(find) {
         var top = stackSave();
@@ -44,6 +59,12 @@ EM_JS(void, larkspan_probe_expose, (), {
             });
         },
         boxButtonCentre: function() { return centre(_larkspan_box_button_centre); },
+        sceneDump: function() {
+            _larkspan_scene_dump();
+            var text = Module['larkspanProbe'].handed;
+            Module['larkspanProbe'].handed = null;
+            return JSON.parse(text);
+        },
     };
 });
 // clang-format on

@@ -6,9 +6,12 @@
 //              frame, pixel by pixel within a small difference
 //   stage      stage 1:1 is cleared by the stage bot's moves sent as real mouse events
 //   touch      the same with touch events
+//   input      on stage 1:1 the pen drags, the right button and the wheel turn, the play keys
+//              choose, move, turn, undo, redo and reset, and the browser acts on none of them
 //   record     a cleared stage survives a reload (the record on IndexedDB)
 //   held       a press on a screen waits for the pictures of the screens it leads to
-//   back       the browser's Back button is the game's Back and never leaves the page
+//   back       the browser's Back button is the game's Back and never leaves the page; a
+//              press the moment the zones show opens the shop
 //   window     the canvas fills the window with bars at any size and pixel ratio
 //   music      the title's music, fetched after the first frame, starts once it arrives after
 //              the first touch, and not while the player has switched music off
@@ -198,6 +201,65 @@ async function clearFirstStage(page, address, input = 'mouse') {
   await frames(page, 30);
 }
 
+// The pieces in the running scene's dump: tag -> {x, y, rotation, image}, and the board's cell
+// (the smallest step between the target cells, pictures of their own).
+async function board(page) {
+  const dump = await page.evaluate(() => Module.larkspanProbe.sceneDump());
+  const pieces = new Map();
+  const targets = [];
+  const walk = (node) => {
+    if (node.class === 'SpriteCube' && node.image === 'images/LogicMap/100.png') targets.push(node);
+    else if (node.class === 'SpriteCube') pieces.set(node.tag, {x: node.x, y: node.y,
+      rotation: node.rotation, image: node.image});
+    for (const child of node.children || []) walk(child);
+  };
+  walk(dump);
+  const steps = targets.flatMap((a) => targets.map((b) => Math.abs(a.y - b.y)))
+    .filter((d) => d > 0);
+  return {pieces, cell: Math.min(...steps)};
+}
+
+// A key with its modifiers held ("Control+Shift+KeyZ"), then a few frames for the game.
+async function press(page, combo) {
+  const keys = combo.split('+');
+  for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
+  await page.keyboard.press(keys[keys.length - 1]);
+  for (const key of keys.slice(0, -1).reverse()) await page.keyboard.up(key);
+  await frames(page, 5);
+}
+
+// A pen's drag as the browser gets it from a tablet: pointer events of pointerType "pen" and
+// the mouse events made from them, through the browser's own input.
+async function penDrag(page, from, to, steps = 5) {
+  const session = await page.createCDPSession();
+  const send = (type, at, buttons) => session.send('Input.dispatchMouseEvent',
+    {type, x: at.x, y: at.y, button: 'left', buttons, clickCount: 1, pointerType: 'pen'});
+  await send('mouseMoved', from, 0);
+  await send('mousePressed', from, 1);
+  await frames(page, 2);
+  for (let i = 1; i <= steps; ++i) {
+    await send('mouseMoved', {x: from.x + (to.x - from.x) * i / steps,
+      y: from.y + (to.y - from.y) * i / steps}, 1);
+    await frames(page, 1);
+  }
+  await send('mouseReleased', to, 0);
+  await frames(page, 10);
+  await session.detach();
+}
+
+// Where a picture shows on top, in the page's coordinates; null when nothing shows it.
+async function picture(page, image) {
+  const centre = await page.evaluate((name) => Module.larkspanProbe.pictureCentre(name), image);
+  return centre && toPage(page.viewport(), centre.x, centre.y);
+}
+
+// A click on the picture, as a player's: the pointer moves there, presses and lets go.
+async function pressPicture(page, image) {
+  const at = await picture(page, image);
+  if (!check(at !== null, 'nothing shows ' + image)) return;
+  await page.mouse.click(at.x, at.y);
+}
+
 // As the native program shows a cleared stage: its line, its sound, the next stage open.
 const stageCleared = (log) => log.some((e) => e.type === 'log' && e.text === '過關囉') &&
   log.some((e) => e.type === 'effect' && e.file === 'sound/ResultLayer.wav') &&
@@ -318,6 +380,109 @@ const cases = {
     check(problems.length === 0, 'console problems: ' + problems.join(' | '));
   },
 
+  async input(browser, address) {
+    const {page, problems} = await openPage(browser);
+    await page.goto(address + '?stage=1:1&events=/events.jsonl');
+    await waitFor(page, 'the stage', sceneShown(page, 'GameScene'));
+    await frames(page, 30);
+    await page.keyboard.press('Escape');  // the training picture
+    await frames(page, 10);
+    // What the browser makes of each input, seen after the game's own listeners; a mark that
+    // a reload would wipe.
+    await page.evaluate(() => {
+      window.larkspanStillHere = true;
+      window.seenInput = [];
+      for (const type of ['keydown', 'contextmenu', 'wheel', 'pointerdown']) {
+        window.addEventListener(type, (e) => seenInput.push({type, key: e.key,
+          pointer: e.pointerType, kept: e.defaultPrevented}));
+      }
+    });
+    const start = await board(page);
+    const {cell} = start;
+    const ones = [...start.pieces].filter(([, p]) => p.image === 'images/LogicMap/1.png')
+      .sort(([, a], [, b]) => a.x - b.x).map(([tag]) => tag);
+    if (!check(ones.length === 2 && cell > 0, 'stage 1:1 has two one-cell pieces')) return;
+    const [a, b] = ones;
+    const view = {width: design.width, height: design.height};
+    const centreOf = (p) => toPage(view, p.x + cell / 2, p.y + cell / 2);
+    let now = start;
+    // Each step: what it does, and where the pieces are to be after it (from the last dump).
+    const expect = async (what, changes) => {
+      const before = now;
+      now = await board(page);
+      const wanted = new Map([...before.pieces].map(([tag, p]) => [tag, {...p, ...changes[tag]}]));
+      const ok = [...wanted].every(([tag, p]) => JSON.stringify(now.pieces.get(tag)) ===
+        JSON.stringify(p));
+      check(ok, `${what}: ${JSON.stringify([...wanted])} wanted, ${JSON.stringify([...now.pieces])}`);
+    };
+    const pa = start.pieces.get(a), pb = start.pieces.get(b);
+    // A pen drags the left piece four cells right and five down.
+    const aMoved = {x: pa.x + 4 * cell, y: pa.y - 5 * cell};
+    await penDrag(page, centreOf(pa), centreOf(aMoved));
+    await expect('the pen drag', {[a]: aMoved});
+    // The right button turns the other a quarter anticlockwise; the wheel towards the player
+    // anticlockwise, away clockwise.
+    await page.mouse.click(centreOf(pb).x, centreOf(pb).y, {button: 'right'});
+    await frames(page, 10);
+    await expect('the right button', {[b]: {rotation: 270}});
+    await page.mouse.wheel({deltaY: 100});
+    await frames(page, 10);
+    await expect('the wheel towards the player', {[b]: {rotation: 180}});
+    await page.mouse.wheel({deltaY: -100});
+    await frames(page, 10);
+    await expect('the wheel away', {[b]: {rotation: 270}});
+    // The wheel chose that piece for the keys.
+    await press(page, 'ArrowDown');
+    await expect('ArrowDown', {[b]: {y: pb.y - cell}});
+    await press(page, 'Space');
+    await expect('Space', {[b]: {rotation: 0}});
+    await press(page, 'Shift+Space');
+    await expect('Shift+Space', {[b]: {rotation: 270}});
+    const focus = () => page.evaluate(() => [document.hasFocus(), document.activeElement.id,
+      document.activeElement.tagName]);
+    const focusBefore = await focus();
+    // Down the stack to the piece the pen moved; a piece moved comes to the top.
+    await press(page, 'Tab');
+    await press(page, 'ArrowRight');
+    await expect('Tab, ArrowRight', {[a]: {x: aMoved.x + cell}});
+    // Down twice to the bottom, then up one: the piece the wheel turned.
+    await press(page, 'Tab');
+    await press(page, 'Tab');
+    await press(page, 'Shift+Tab');
+    await press(page, 'ArrowUp');
+    await expect('Tab, Tab, Shift+Tab, ArrowUp', {[b]: {y: pb.y}});
+    check(JSON.stringify(await focus()) === JSON.stringify(focusBefore),
+      `the focus stayed with the game through Tab: ${await focus()}`);
+    await press(page, 'Control+KeyZ');
+    await expect('Ctrl+Z', {[b]: {y: pb.y - cell}});
+    await press(page, 'Control+Shift+KeyZ');
+    await expect('Ctrl+Shift+Z', {[b]: {y: pb.y}});
+    await press(page, 'Control+KeyZ');
+    await press(page, 'Control+KeyY');
+    await expect('Ctrl+Z, Ctrl+Y', {});
+    const played = now;
+    await press(page, 'Control+KeyR');
+    now = start;
+    await expect('Ctrl+R', {});
+    await press(page, 'Control+KeyZ');
+    now = played;
+    await expect('Ctrl+Z after Ctrl+R', {});
+    check(await page.evaluate(() => window.larkspanStillHere === true),
+      'the page was not reloaded');
+    // None of them was the browser's: no scrolling, focus move, menu, undo or reload.
+    const seen = await page.evaluate(() => window.seenInput);
+    const modifiers = ['Shift', 'Control'];
+    const notKept = seen.filter((e) => e.type !== 'pointerdown' && !modifiers.includes(e.key) &&
+      !e.kept);
+    check(notKept.length === 0, 'the browser acted on: ' + JSON.stringify(notKept));
+    check(seen.some((e) => e.type === 'pointerdown' && e.pointer === 'pen'),
+      'the drag came as a pen\'s');
+    check(seen.filter((e) => e.type === 'keydown').length >= 17, 'every key reached the page');
+    check(seen.some((e) => e.type === 'contextmenu') && seen.filter((e) => e.type === 'wheel')
+      .length === 2, 'the right click and both wheel turns reached the page');
+    check(problems.length === 0, 'console problems: ' + problems.join(' | '));
+  },
+
   async record(browser, address) {
     const {page, problems} = await openPage(browser);
     await clearFirstStage(page, address);
@@ -368,12 +533,20 @@ const cases = {
     await frames(page, 30);
     check(await page.evaluate(() => Module.larkspan.stats.pressesHeld) === 1,
       'the press on Start was kept back while the zones were coming');
+    // Pressed again while it waits: aimed at the title, that press must not reach the zones
+    // (where the third zone's button lies under it).
+    await page.mouse.click(start.x, start.y);
+    await frames(page, 10);
     check(!(await sceneShown(page, 'ZoneScene')()), 'the zones did not open without pictures');
     await session.send('Network.emulateNetworkConditions', {offline: false, latency: 0,
       downloadThroughput: -1, uploadThroughput: -1});
     // The press kept back reaches the game once the zones' pictures are in.
     await waitFor(page, 'the zones', sceneShown(page, 'ZoneScene'));
     await frames(page, 30);
+    const afterStart = (await events(page)).filter((e) => e.type === 'scene' ||
+      e.type === 'message_box').map((e) => e.name || e.text);
+    check(JSON.stringify(afterStart) === JSON.stringify(['StartScene', 'ZoneScene']),
+      'the zones took no press made on the title: ' + JSON.stringify(afterStart));
     check(heldBack.length > 0, 'later groups were still held back when the zones opened');
     const missing = (await events(page)).filter((e) => e.type === 'missing_asset');
     check(missing.length === 0, 'the zones had every picture: ' + JSON.stringify(missing));
@@ -390,8 +563,18 @@ const cases = {
     const start = toPage(design, 370, 488);
     await page.mouse.click(start.x, start.y);
     await waitFor(page, 'the zones', sceneShown(page, 'ZoneScene'));
-    await frames(page, 30);
     const before = (await events(page)).filter((e) => e.type === 'scene').length;
+    // One press the moment the zones show is taken (the page may hold it while the zones'
+    // next pictures come): the coin counter opens the shop, and Back closes it first.
+    await pressPicture(page, 'images/MoneyBG.png');
+    await waitFor(page, 'the shop', () => picture(page, 'images/Coin945Btn.png'), 20);
+    await frames(page, 30);
+    check(await picture(page, 'images/Coin945Btn.png'), 'the shop stays open');
+    await page.goBack({timeout: 2000}).catch(() => {});
+    await frames(page, 30);
+    check(!(await picture(page, 'images/Coin945Btn.png')) &&
+      (await events(page)).filter((e) => e.type === 'scene').length === before,
+    'Back closed the shop and stayed on the zones');
     await page.goBack({timeout: 2000}).catch(() => {});
     await frames(page, 30);
     check(page.url().startsWith(address), 'still on the page after Back: ' + page.url());

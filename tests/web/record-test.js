@@ -49,15 +49,11 @@ async function buyThroughTheShop(page, pack) {
   await support.pressWhenShown(page, 'images/StartBtnEN.png');
   await support.waitForEvents(page, (e) =>
     e.some((x) => x.type === 'scene' && x.name === 'ZoneScene'), 'the zones');
-  // A screen takes touches once its entrance has ended: pressed until the shop opens.
-  for (let tries = 0; ; ++tries) {
-    await support.pressWhenShown(page, 'images/MoneyBG.png');
-    const opened = await page.waitForFunction((image) =>
-      Module.larkspanProbe.pictureCentre(image) !== null, {timeout: 2000},
-    `images/Coin${pack}Btn.png`).then(() => true, () => false);
-    if (opened) break;
-    assert.ok(tries < 5, 'the coin counter never opened the shop');
-  }
+  // One press, taken as soon as the zones show: the page may hold it until the pictures of
+  // the screens the zones lead to are in, and then hands it to the game.
+  await support.pressWhenShown(page, 'images/MoneyBG.png');
+  await page.waitForFunction((image) => Module.larkspanProbe.pictureCentre(image) !== null,
+    {timeout: 20000}, `images/Coin${pack}Btn.png`);
   await support.press(page, `images/Coin${pack}Btn.png`);
 }
 
