@@ -343,7 +343,16 @@ const cases = {
       await page.goto(address + `?frames=${frameCount}&virtual-time&events=/events.jsonl`);
       await waitFor(page, 'the frame limit', () => page.evaluate(() =>
         Module.larkspan.stats.endedAt > 0));
-      const shot = await page.screenshot({clip: {x: 0, y: 0, ...design}});
+      // A resize now would clear the canvas, and the game, ended, would never draw it again.
+      await page.evaluate(() => {
+        window.resizedAfterEnd = 0;
+        window.addEventListener('resize', () => ++window.resizedAfterEnd);
+      });
+      // What the window shows: capturing beyond it would resize the page for the picture.
+      const shot = await page.screenshot({clip: {x: 0, y: 0, ...design},
+        captureBeyondViewport: false});
+      check(await page.evaluate(() => window.resizedAfterEnd === 0),
+        `${language}: the screenshot resized the page`);
       const native = nativeShot(frameCount, locale);
       const compared = await comparePictures(browser, shot, native, 32);
       console.log(`${language}: ${(compared.over * 100).toFixed(2)} % of pixels off by more ` +
