@@ -12,7 +12,8 @@
 //   held       a press on a screen waits for the pictures of the screens it leads to
 //   back       the browser's Back button is the game's Back and never leaves the page; a
 //              press the moment the zones show opens the shop
-//   window     the canvas fills the window with bars at any size and pixel ratio
+//   window     the canvas fills the window at any size and pixel ratio, the picture centred
+//              with black bars
 //   music      the title's music, fetched after the first frame, starts once it arrives after
 //              the first touch, and not while the player has switched music off
 // Exit code 0 when the case holds; what failed is printed.
@@ -146,6 +147,29 @@ async function comparePictures(browser, a, b, limit) {
   }, a.toString('base64'), b.toString('base64'), limit);
   await page.close();
   return result;
+}
+
+// The box around every pixel of a screenshot that is not black, in the page's coordinates:
+// [left, top, right, bottom].
+async function litBox(page, png, ratio) {
+  return page.evaluate(async (base64, scale) => {
+    const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const {data, width, height} = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    let box = [width, height, 0, 0];
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const i = (y * width + x) * 4;
+        if (Math.max(data[i], data[i + 1], data[i + 2]) <= 8) continue;
+        box = [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x + 1),
+          Math.max(box[3], y + 1)];
+      }
+    }
+    return box.map((edge) => edge / scale);
+  }, png.toString('base64'), ratio);
 }
 
 // The native program's picture of a frame of a fresh run, in a locale.
@@ -630,7 +654,7 @@ const cases = {
   async window(browser, address) {
     for (const [width, height, ratio] of [[1000, 600, 1], [400, 1000, 2], [333, 517, 1.5]]) {
       const {page, problems} = await openPage(browser, {width, height, ratio});
-      await page.goto(address + '?frames=100');
+      await page.goto(address + '?frames=150');  // the title, whose picture reaches its edges
       await waitFor(page, 'the frame limit', () => page.evaluate(() =>
         Module.larkspan.stats.endedAt > 0));
       const canvas = await page.evaluate(() => {
@@ -643,6 +667,16 @@ const cases = {
         Math.abs(canvas.height - height * ratio) <= 1,
         `${width}x${height}@${ratio}: the canvas has the device's pixels (${canvas.width}x` +
         `${canvas.height})`);
+      // The picture keeps the design's shape, as large as fits and centred: bars on the
+      // other two sides, black.
+      const scale = Math.min(width / design.width, height / design.height);
+      const wanted = [(width - design.width * scale) / 2, (height - design.height * scale) / 2];
+      wanted.push(width - wanted[0], height - wanted[1]);
+      // Only what the window shows: capturing beyond it resizes the page, clearing the canvas.
+      const lit = await litBox(page, await page.screenshot({captureBeyondViewport: false}), ratio);
+      check(lit.every((edge, i) => Math.abs(edge - wanted[i]) <= 1),
+        `${width}x${height}@${ratio}: the picture fills ${lit.map(Math.round)}, ` +
+        `not ${wanted.map(Math.round)}`);
       check(problems.length === 0, 'console problems: ' + problems.join(' | '));
       await page.close();
     }
