@@ -116,20 +116,25 @@ function toPage(view, x, y) {
   return {x: left + x * scale, y: top + (design.height - y) * scale};
 }
 
+// A PNG picture's pixels (ImageData) from its bytes in base64; a function of the pages it is
+// handed to by givePngPixels, where the browser decodes it.
+async function pngPixels(base64) {
+  const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
+  const bitmap = await createImageBitmap(blob);
+  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const context = canvas.getContext('2d');
+  context.drawImage(bitmap, 0, 0);
+  return context.getImageData(0, 0, bitmap.width, bitmap.height);
+}
+const givePngPixels = (page) => page.evaluate(`window.pngPixels = ${pngPixels}`);
+
 // Pixels of two PNG pictures compared in a blank page: how many differ by more than `limit`
 // in some channel, and the mean difference.
 async function comparePictures(browser, a, b, limit) {
   const page = await browser.newPage();
+  await givePngPixels(page);
   const result = await page.evaluate(async (one, two, most) => {
-    const pixels = async (base64) => {
-      const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
-      const bitmap = await createImageBitmap(blob);
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const context = canvas.getContext('2d');
-      context.drawImage(bitmap, 0, 0);
-      return context.getImageData(0, 0, bitmap.width, bitmap.height);
-    };
-    const [p, q] = [await pixels(one), await pixels(two)];
+    const [p, q] = [await pngPixels(one), await pngPixels(two)];
     if (p.width !== q.width || p.height !== q.height)
       return {sizes: [p.width, p.height, q.width, q.height]};
     let over = 0, sum = 0;
@@ -152,13 +157,9 @@ async function comparePictures(browser, a, b, limit) {
 // The box around every pixel of a screenshot that is not black, in the page's coordinates:
 // [left, top, right, bottom].
 async function litBox(page, png, ratio) {
+  await givePngPixels(page);
   return page.evaluate(async (base64, scale) => {
-    const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
-    const bitmap = await createImageBitmap(blob);
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const {data, width, height} = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    const {data, width, height} = await pngPixels(base64);
     let box = [width, height, 0, 0];
     for (let y = 0; y < height; ++y) {
       for (let x = 0; x < width; ++x) {
